@@ -1,0 +1,292 @@
+#include "file_import_app.h"
+
+#include "file_queries.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <array>
+#include <charconv>
+#include <exception>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Qt's widget dialog on Linux takes "*.*" literally and would hide every file without a dot.
+#ifdef Q_OS_WIN
+constexpr auto every_file_pattern = "*.*";
+#else
+constexpr auto every_file_pattern = "*";
+#endif
+
+QString file_type_filters()
+{
+    return u"Tous les fichiers (%1);;"_s.arg(QLatin1StringView(every_file_pattern))
+        + u"Fichiers texte (*.txt);;"
+          u"Images (*.png *.jpg *.jpeg *.gif *.bmp);;"
+          u"Documents (*.pdf *.doc *.docx);;"
+          u"Feuilles de calcul (*.xlsx *.xls *.csv)"_s;
+}
+
+// A grid cell's outer spacing is a box around the widget whose margins are that spacing.
+QVBoxLayout *with_space(QWidget *widget, QMargins space, Qt::Alignment alignment = {})
+{
+    auto *cell = new QVBoxLayout;
+    cell->setContentsMargins(space);
+    cell->setSpacing(0);
+    cell->addWidget(widget, 0, alignment);
+    return cell;
+}
+
+QMargins above_below(int above, int below)
+{
+    return { 0, above, 0, below };
+}
+
+int average_characters(const QWidget *widget, int characters)
+{
+    return characters * widget->fontMetrics().averageCharWidth();
+}
+
+// At least wide enough for that many average characters of text, with the style's own margins.
+void set_width_in_characters(QPushButton *button, int characters)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const QSize text_area(average_characters(button, characters), button->fontMetrics().height());
+    button->setMinimumWidth(
+        button->style()->sizeFromContents(QStyle::CT_PushButton, &option, text_area, button).width());
+}
+
+void set_width_in_characters(QLineEdit *field, int characters)
+{
+    // QLineEdit keeps a margin of 2 pixels on each side of its text.
+    constexpr int text_margins = 2 * 2;
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    const QSize text_area(average_characters(field, characters) + text_margins,
+        field->fontMetrics().height());
+    field->setMinimumWidth(
+        field->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text_area, field).width());
+}
+
+// A caption, then its read-only field, on one row; the caption names the field for screen readers.
+QLineEdit *add_field_row(QGridLayout *info_grid, int row, const QString &caption_text,
+    const char *field_name)
+{
+    QWidget *info_frame = info_grid->parentWidget();
+    auto *caption = new QLabel(caption_text, info_frame);
+    auto *field = new QLineEdit(info_frame);
+    field->setObjectName(QLatin1StringView(field_name));
+    field->setReadOnly(true);
+    set_width_in_characters(field, 40);
+    caption->setBuddy(field);
+    info_grid->addLayout(with_space(caption, { 0, 0, 10, 0 }, Qt::AlignLeft), row, 0);
+    info_grid->addLayout(with_space(field, above_below(2, 2)), row, 1);
+    return field;
+}
+
+QString describe_current_exception()
+{
+    try {
+        throw;
+    } catch (const std::exception &exception) {
+        return QString::fromLocal8Bit(exception.what());
+    } catch (...) {
+        return u"erreur inconnue"_s;
+    }
+}
+
+void show_error_box(QWidget &parent, const QString &sentence, const QString &description)
+{
+    QMessageBox::critical(&parent, u"Erreur"_s, sentence + u'\n' + description);
+}
+
+} // namespace
+
+FileImportApp::FileImportApp(QWidget &root)
+    : root(root)
+{
+    root.setWindowTitle(u"Valdremo"_s);
+    root.resize(600, 400);
+    create_widgets();
+}
+
+void FileImportApp::create_widgets()
+{
+    auto *root_grid = new QGridLayout(&root);
+    root_grid->setContentsMargins(0, 0, 0, 0);
+    root_grid->setRowStretch(0, 1);
+    root_grid->setColumnStretch(0, 1);
+
+    auto *main_frame = new QFrame(&root);
+    main_frame->setObjectName(u"main_frame"_s);
+    root_grid->addWidget(main_frame, 0, 0);
+    auto *main_grid = new QGridLayout(main_frame);
+    main_grid->setContentsMargins(20, 20, 20, 20);
+    main_grid->setSpacing(0);
+    main_grid->setColumnStretch(1, 1);
+    const auto place = [main_grid](QWidget *widget, int row, QMargins space, Qt::Alignment alignment) {
+        main_grid->addLayout(with_space(widget, space, alignment), row, 0, 1, 3);
+    };
+    constexpr Qt::Alignment centred = Qt::AlignHCenter;
+    constexpr Qt::Alignment stretched = {};
+
+    auto *title_label = new QLabel(u"Sélecteur de Fichier"_s, main_frame);
+    title_label->setObjectName(u"title_label"_s);
+    title_label->setFont(QFont(u"Arial"_s, 16, QFont::Bold));
+    place(title_label, 0, above_below(0, 20), centred);
+
+    auto *select_button = new QPushButton(u"Sélectionner un fichier"_s, main_frame);
+    select_button->setObjectName(u"select_button"_s);
+    set_width_in_characters(select_button, 20);
+    QObject::connect(select_button, &QPushButton::clicked, select_button, [this] { select_file(); });
+    place(select_button, 1, above_below(0, 20), centred);
+
+    auto *separator = new QFrame(main_frame);
+    separator->setObjectName(u"separator"_s);
+    separator->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    place(separator, 2, above_below(0, 20), stretched);
+
+    auto *info_frame = new QGroupBox(u"Informations du fichier"_s, main_frame);
+    info_frame->setObjectName(u"info_frame"_s);
+    auto *info_grid = new QGridLayout(info_frame);
+    info_grid->setContentsMargins(10, 10, 10, 10);
+    info_grid->setSpacing(0);
+    info_grid->setColumnStretch(1, 1);
+    file_name.bind(add_field_row(info_grid, 0, u"Nom du fichier:"_s, "name_entry"));
+    file_path.bind(add_field_row(info_grid, 1, u"Chemin complet:"_s, "path_entry"));
+    file_size.bind(add_field_row(info_grid, 2, u"Taille:"_s, "size_entry"));
+    place(info_frame, 3, above_below(0, 20), stretched);
+
+    auto *action_frame = new QFrame(main_frame);
+    action_frame->setObjectName(u"action_frame"_s);
+    auto *action_row = new QHBoxLayout(action_frame);
+    action_row->setContentsMargins(0, 0, 0, 0);
+    action_row->setSpacing(0);
+    const auto add_action = [this, action_frame, action_row](const QString &text, void (FileImportApp::*handler)()) {
+        auto *button = new QPushButton(text, action_frame);
+        QObject::connect(button, &QPushButton::clicked, button, [this, handler] { (this->*handler)(); });
+        action_row->addLayout(with_space(button, { 0, 0, 10, 0 }));
+    };
+    add_action(u"Copier le nom"_s, &FileImportApp::copy_filename);
+    add_action(u"Copier le chemin"_s, &FileImportApp::copy_filepath);
+    add_action(u"Effacer"_s, &FileImportApp::clear_info);
+    place(action_frame, 4, above_below(20, 20), centred);
+
+    status_var.set(u"Prêt - Sélectionnez un fichier"_s);
+    auto *status_bar = new QLabel(main_frame);
+    status_bar->setObjectName(u"status_bar"_s);
+    status_bar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    status_bar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // File names come from outside: never let one be read as markup.
+    status_bar->setTextFormat(Qt::PlainText);
+    status_var.bind(status_bar);
+    place(status_bar, 5, above_below(20, 0), stretched);
+
+    // The rows keep their natural heights at the top; extra height stays empty below them.
+    main_grid->setRowStretch(6, 1);
+}
+
+void FileImportApp::select_file()
+{
+    try {
+        const QString chosen_path = QFileDialog::getOpenFileName(
+            &root, u"Sélectionner un fichier"_s, QString(), file_type_filters());
+        if (chosen_path.isEmpty())
+            return;
+        update_file_info(chosen_path);
+        status_var.set(u"Fichier sélectionné: "_s + last_path_component(chosen_path));
+    } catch (...) {
+        show_error_box(root, u"Erreur lors de la sélection du fichier:"_s, describe_current_exception());
+        status_var.set(u"Erreur lors de la sélection"_s);
+    }
+}
+
+void FileImportApp::update_file_info(const QString &file_path_text)
+{
+    try {
+        file_name.set(last_path_component(file_path_text));
+        file_path.set(file_path_text);
+        const FileSizeQuery size = query_file_size(file_path_text);
+        if (!size.error_description.isEmpty()) {
+            // An earlier file's size beside this file's name would be a wrong answer.
+            file_size.set({});
+            show_error_box(root, u"Erreur lors de la lecture des informations:"_s, size.error_description);
+            return;
+        }
+        file_size.set(format_file_size(size.size_bytes));
+    } catch (...) {
+        file_size.set({});
+        show_error_box(root, u"Erreur lors de la lecture des informations:"_s, describe_current_exception());
+    }
+}
+
+void FileImportApp::copy_filename()
+{
+    copy_to_clipboard(file_name, u"Nom du fichier copié dans le presse-papier"_s);
+}
+
+void FileImportApp::copy_filepath()
+{
+    copy_to_clipboard(file_path, u"Chemin du fichier copié dans le presse-papier"_s);
+}
+
+void FileImportApp::copy_to_clipboard(const BoundText &value, const QString &success_message)
+{
+    const QString text = value.get();
+    if (text.isEmpty()) {
+        QMessageBox::warning(&root, u"Attention"_s, u"Aucun fichier sélectionné"_s);
+        return;
+    }
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+    status_var.set(success_message);
+}
+
+void FileImportApp::clear_info()
+{
+    file_name.set({});
+    file_path.set({});
+    file_size.set({});
+    status_var.set(u"Informations effacées"_s);
+}
+
+QString FileImportApp::format_file_size(std::uint64_t size_bytes)
+{
+    constexpr std::uint64_t kibibyte = 1024;
+    constexpr std::uint64_t mebibyte = kibibyte * 1024;
+    constexpr std::uint64_t gibibyte = mebibyte * 1024;
+    if (size_bytes < kibibyte)
+        return QString::number(size_bytes) + u" octets"_s;
+
+    const auto [divisor, unit] = size_bytes < mebibyte ? std::pair(kibibyte, u" Ko"_s)
+        : size_bytes < gibibyte                       ? std::pair(mebibyte, u" Mo"_s)
+                                                      : std::pair(gibibyte, u" Go"_s);
+    // Qt's number formatting rounds ties away from zero and printf follows the C locale;
+    // to_chars rounds the exact quotient to even and always writes a ".".
+    std::array<char, 32> digits {};
+    const double quotient = static_cast<double>(size_bytes) / static_cast<double>(divisor);
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), quotient,
+        std::chars_format::fixed, 1);
+    return QLatin1StringView(digits.data(), written.ptr) + unit;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+// The two questions the program asks the file system; neither opens the file.
+
+// The text after the last separator of the platform ("/", and also "\" on Windows).
+QString last_path_component(const QString &path);
+
+struct FileSizeQuery
+{
+    std::uint64_t size_bytes = 0;
+    QString error_description; // empty when the size was read
+};
+
+// The size of the file that path names; a symbolic link gives the size of its target.
+FileSizeQuery query_file_size(const QString &path);

@@ -1,0 +1,274 @@
+#include "file_import_app.h"
+#include "modal_driver.h"
+#include "toolkit_session.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <system_error>
+
+using namespace Qt::Literals::StringLiterals;
+
+class tst_file_selection : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opens_the_dialog_as_specified();
+    void lists_files_without_a_dot_under_all_files();
+    void cancelling_changes_nothing();
+    void shows_the_chosen_file_data();
+    void shows_the_chosen_file();
+    void a_second_choice_replaces_the_first();
+    void shows_the_size_of_a_link_target();
+    void reports_a_file_removed_after_the_choice();
+
+private:
+    QString make_file(const QString &name, qint64 size) const;
+    QString shown(const char *name) const
+    {
+        return root->findChild<QLineEdit *>(QLatin1StringView(name))->text();
+    }
+    QString status() const { return root->findChild<QLabel *>(u"status_bar"_s)->text(); }
+    void click_select();
+
+    std::unique_ptr<ToolkitSession> toolkit_session;
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<QWidget> root;
+    std::unique_ptr<FileImportApp> app;
+    std::unique_ptr<ModalDriver> driver;
+};
+
+void tst_file_selection::initTestCase()
+{
+    toolkit_session = std::make_unique<ToolkitSession>();
+}
+
+void tst_file_selection::init()
+{
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+    root = std::make_unique<QWidget>();
+    app = std::make_unique<FileImportApp>(*root);
+    root->show();
+    QVERIFY(QTest::qWaitForWindowExposed(root.get()));
+    driver = std::make_unique<ModalDriver>();
+}
+
+void tst_file_selection::cleanup()
+{
+    QVERIFY2(driver->unexpected_titles().isEmpty(), qPrintable(driver->unexpected_titles().join(u", "_s)));
+    QVERIFY2(driver->all_answered(), "an expected dialog never opened");
+    driver.reset();
+    app.reset();
+    root.reset();
+    folder.reset();
+}
+
+QString tst_file_selection::make_file(const QString &name, qint64 size) const
+{
+    const QString path = folder->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+        return {};
+    return path;
+}
+
+void tst_file_selection::click_select()
+{
+    QTest::mouseClick(root->findChild<QPushButton *>(u"select_button"_s), Qt::LeftButton);
+}
+
+void tst_file_selection::opens_the_dialog_as_specified()
+{
+    QString title, selected_filter, directory, accept_text, cancel_text;
+    QStringList filters;
+    int file_mode = -1;
+    driver->expect([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        selected_filter = dialog->selectedNameFilter();
+        file_mode = dialog->fileMode();
+        directory = dialog->directory().absolutePath();
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        accept_text = buttons->button(QDialogButtonBox::Open)->text();
+        cancel_text = buttons->button(QDialogButtonBox::Cancel)->text();
+        dialog->reject();
+    });
+    click_select();
+    QCOMPARE(title, u"Sélectionner un fichier"_s);
+#ifdef Q_OS_WIN
+    const QString every_file = u"Tous les fichiers (*.*)"_s;
+#else
+    const QString every_file = u"Tous les fichiers (*)"_s;
+#endif
+    const QStringList expected_filters { every_file, u"Fichiers texte (*.txt)"_s,
+        u"Images (*.png *.jpg *.jpeg *.gif *.bmp)"_s, u"Documents (*.pdf *.doc *.docx)"_s,
+        u"Feuilles de calcul (*.xlsx *.xls *.csv)"_s };
+    QCOMPARE(filters, expected_filters);
+    QCOMPARE(selected_filter, every_file);
+    QCOMPARE(file_mode, int(QFileDialog::ExistingFile));
+    QCOMPARE(directory, QDir::currentPath());
+    QCOMPARE(accept_text, u"&Ouvrir"_s);
+    QCOMPARE(cancel_text, u"Annuler"_s);
+}
+
+static QStringList listed_names(QFileDialog *dialog)
+{
+    auto *list = dialog->findChild<QAbstractItemView *>(u"listView"_s);
+    QStringList names;
+    const QModelIndex shown_folder = list->rootIndex();
+    for (int row = 0; row < list->model()->rowCount(shown_folder); ++row)
+        names << list->model()->index(row, 0, shown_folder).data().toString();
+    return names;
+}
+
+void tst_file_selection::lists_files_without_a_dot_under_all_files()
+{
+    QVERIFY(!make_file(u"LISEZMOI"_s, 10).isEmpty());
+    QVERIFY(!make_file(u"notes.txt"_s, 10).isEmpty());
+    QStringList under_all_files, under_text_files;
+    driver->expect([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        dialog->setDirectory(folder->path());
+        QVERIFY(QTest::qWaitFor([&] { return listed_names(dialog).contains(u"notes.txt"_s); }));
+        under_all_files = listed_names(dialog);
+        dialog->selectNameFilter(dialog->nameFilters().at(1));
+        QVERIFY(QTest::qWaitFor([&] { return !listed_names(dialog).contains(u"LISEZMOI"_s); }));
+        under_text_files = listed_names(dialog);
+        dialog->reject();
+    });
+    click_select();
+    QVERIFY2(under_all_files.contains(u"LISEZMOI"_s), qPrintable(under_all_files.join(u", "_s)));
+    QCOMPARE(under_text_files, QStringList { u"notes.txt"_s });
+}
+
+void tst_file_selection::cancelling_changes_nothing()
+{
+    driver->expect(cancel_file_dialog());
+    click_select();
+    QTRY_VERIFY(driver->all_answered());
+    QCOMPARE(status(), u"Prêt - Sélectionnez un fichier"_s);
+    QCOMPARE(shown("name_entry"), QString());
+
+    const QString path = make_file(u"gardé.txt"_s, 1536);
+    driver->expect(choose_file(path));
+    click_select();
+    driver->expect(cancel_file_dialog());
+    click_select();
+    QCOMPARE(shown("name_entry"), u"gardé.txt"_s);
+    QCOMPARE(shown("path_entry"), path);
+    QCOMPARE(shown("size_entry"), u"1.5 Ko"_s);
+    QCOMPARE(status(), u"Fichier sélectionné: gardé.txt"_s);
+}
+
+void tst_file_selection::shows_the_chosen_file_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QString>("size_text");
+
+    QTest::newRow("an empty file") << u"vide.txt"_s << qint64(0) << u"0 octets"_s;
+    QTest::newRow("spaces and accents") << u"Relevé de compte à été.pdf"_s << qint64(1536) << u"1.5 Ko"_s;
+    QTest::newRow("a name without a dot") << u"LISEZMOI"_s << qint64(1023) << u"1023 octets"_s;
+    QTest::newRow("a sparse file over 4 GiB") << u"disque.img"_s << qint64(5905580032) << u"5.5 Go"_s;
+}
+
+void tst_file_selection::shows_the_chosen_file()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, size);
+    QFETCH(QString, size_text);
+    const QString path = make_file(name, size);
+    QVERIFY(!path.isEmpty());
+
+    driver->expect(choose_file(path));
+    click_select();
+    QCOMPARE(shown("name_entry"), name);
+    QCOMPARE(shown("path_entry"), path);
+    QCOMPARE(shown("size_entry"), size_text);
+    QCOMPARE(status(), u"Fichier sélectionné: "_s + name);
+}
+
+void tst_file_selection::a_second_choice_replaces_the_first()
+{
+    const QString first = make_file(u"premier.txt"_s, 2048);
+    QDir(folder->path()).mkdir(u"autre dossier"_s);
+    const QString second = make_file(u"autre dossier/deuxième.csv"_s, 3 * 1048576);
+    driver->expect(choose_file(first));
+    click_select();
+    QCOMPARE(shown("size_entry"), u"2.0 Ko"_s);
+
+    driver->expect(choose_file(second));
+    click_select();
+    QCOMPARE(shown("name_entry"), u"deuxième.csv"_s);
+    QCOMPARE(shown("path_entry"), second);
+    QCOMPARE(shown("size_entry"), u"3.0 Mo"_s);
+    QCOMPARE(status(), u"Fichier sélectionné: deuxième.csv"_s);
+}
+
+void tst_file_selection::shows_the_size_of_a_link_target()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows links (.lnk) are files of their own; symbolic links need a privilege");
+#endif
+    const QString target = make_file(u"cible.bin"_s, 3072);
+    const QString link = folder->filePath(u"lien vers cible"_s);
+    QVERIFY(QFile::link(target, link));
+
+    driver->expect(choose_file(link));
+    click_select();
+    QCOMPARE(shown("name_entry"), u"lien vers cible"_s);
+    QCOMPARE(shown("path_entry"), link);
+    QCOMPARE(shown("size_entry"), u"3.0 Ko"_s);
+}
+
+void tst_file_selection::reports_a_file_removed_after_the_choice()
+{
+    const QString earlier = make_file(u"précédent.txt"_s, 2048);
+    const QString doomed = make_file(u"éphémère.txt"_s, 4096);
+    driver->expect(choose_file(earlier));
+    click_select();
+    QCOMPARE(shown("size_entry"), u"2.0 Ko"_s);
+
+    MessageBoxSeen box;
+    driver->expect(choose_file(doomed, [&] { QVERIFY(QFile::remove(doomed)); }));
+    driver->expect(press_ok(box, root.get()));
+    click_select();
+
+    const QString description
+        = QString::fromLocal8Bit(std::make_error_code(std::errc::no_such_file_or_directory).message());
+    QCOMPARE(box.title, u"Erreur"_s);
+    QCOMPARE(box.text, u"Erreur lors de la lecture des informations:\n"_s + description);
+    QCOMPARE(box.icon, int(QMessageBox::Critical));
+    QCOMPARE(box.buttons, int(QMessageBox::Ok));
+    QCOMPARE(box.status_when_shown, u"Fichier sélectionné: précédent.txt"_s);
+    QCOMPARE(shown("name_entry"), u"éphémère.txt"_s);
+    QCOMPARE(shown("path_entry"), doomed);
+    QCOMPARE(shown("size_entry"), QString());
+    QCOMPARE(status(), u"Fichier sélectionné: éphémère.txt"_s);
+}
+
+QTEST_MAIN(tst_file_selection)
+#include "tst_file_selection.moc"

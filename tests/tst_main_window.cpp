@@ -1,0 +1,292 @@
+#include "file_import_app.h"
+#include "modal_driver.h"
+#include "toolkit_session.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+class tst_main_window : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opens_ready_and_empty();
+    void builds_the_widget_tree_in_order();
+    void lays_out_the_main_area();
+    void lays_out_the_information_rows();
+    void keeps_the_layout_when_resized_data();
+    void keeps_the_layout_when_resized();
+    void sizes_widgets_in_characters();
+    void fields_are_read_only_but_selectable();
+    void names_each_field_by_its_caption();
+    void speaks_french_in_toolkit_menus();
+
+private:
+    template<typename T> T *child(const QString &name) const
+    {
+        return root->findChild<T *>(name);
+    }
+    QRect in_root(const QWidget *widget) const
+    {
+        return QRect(widget->mapTo(root.get(), QPoint(0, 0)), widget->size());
+    }
+
+    std::unique_ptr<ToolkitSession> toolkit_session;
+    std::unique_ptr<QWidget> root;
+    std::unique_ptr<FileImportApp> app;
+};
+
+void tst_main_window::initTestCase()
+{
+    toolkit_session = std::make_unique<ToolkitSession>();
+}
+
+void tst_main_window::init()
+{
+    root = std::make_unique<QWidget>();
+    app = std::make_unique<FileImportApp>(*root);
+    root->show();
+    QVERIFY(QTest::qWaitForWindowExposed(root.get()));
+}
+
+void tst_main_window::cleanup()
+{
+    app.reset();
+    root.reset();
+}
+
+void tst_main_window::opens_ready_and_empty()
+{
+    QCOMPARE(root->windowTitle(), u"Valdremo"_s);
+    QCOMPARE(root->size(), QSize(600, 400));
+    QVERIFY(root->minimumWidth() < 600 && root->minimumHeight() < 400);
+    QCOMPARE(root->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QVERIFY(root->findChildren<QMenuBar *>().isEmpty());
+    QVERIFY(root->findChildren<QAction *>().isEmpty());
+    for (const char *name : { "name_entry", "path_entry", "size_entry" })
+        QCOMPARE(child<QLineEdit>(QLatin1StringView(name))->text(), QString());
+    QCOMPARE(child<QLabel>(u"status_bar"_s)->text(), u"Prêt - Sélectionnez un fichier"_s);
+}
+
+static QStringList describe_children(const QWidget *parent)
+{
+    QStringList described;
+    for (const QWidget *widget : parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        QString text;
+        if (auto *label = qobject_cast<const QLabel *>(widget))
+            text = label->text();
+        else if (auto *button = qobject_cast<const QPushButton *>(widget))
+            text = button->text();
+        else if (auto *group = qobject_cast<const QGroupBox *>(widget))
+            text = group->title();
+        QStringList parts { QLatin1StringView(widget->metaObject()->className()),
+            widget->objectName(), text };
+        parts.removeAll(QString());
+        described << parts.join(u' ');
+    }
+    return described;
+}
+
+void tst_main_window::builds_the_widget_tree_in_order()
+{
+    QCOMPARE(describe_children(root.get()), QStringList { u"QFrame main_frame"_s });
+    const QStringList main_area {
+        u"QLabel title_label Sélecteur de Fichier"_s,
+        u"QPushButton select_button Sélectionner un fichier"_s,
+        u"QFrame separator"_s,
+        u"QGroupBox info_frame Informations du fichier"_s,
+        u"QFrame action_frame"_s,
+        u"QLabel status_bar Prêt - Sélectionnez un fichier"_s,
+    };
+    QCOMPARE(describe_children(child<QFrame>(u"main_frame"_s)), main_area);
+    const QStringList info_frame {
+        u"QLabel Nom du fichier:"_s, u"QLineEdit name_entry"_s,
+        u"QLabel Chemin complet:"_s, u"QLineEdit path_entry"_s,
+        u"QLabel Taille:"_s, u"QLineEdit size_entry"_s,
+    };
+    QCOMPARE(describe_children(child<QGroupBox>(u"info_frame"_s)), info_frame);
+    const QStringList action_frame {
+        u"QPushButton Copier le nom"_s,
+        u"QPushButton Copier le chemin"_s,
+        u"QPushButton Effacer"_s,
+    };
+    QCOMPARE(describe_children(child<QFrame>(u"action_frame"_s)), action_frame);
+
+    auto *title_label = child<QLabel>(u"title_label"_s);
+    QCOMPARE(title_label->font().family(), u"Arial"_s);
+    QCOMPARE(title_label->font().pointSize(), 16);
+    QVERIFY(title_label->font().bold());
+    QCOMPARE(child<QFrame>(u"separator"_s)->frameShape(), QFrame::HLine);
+    auto *status_bar = child<QLabel>(u"status_bar"_s);
+    QCOMPARE(status_bar->frameShadow(), QFrame::Sunken);
+    QVERIFY(status_bar->frameWidth() > 0);
+    QCOMPARE(status_bar->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    QCOMPARE(child<QFrame>(u"action_frame"_s)->frameShape(), QFrame::NoFrame);
+}
+
+void tst_main_window::lays_out_the_main_area()
+{
+    const QRect main_frame = in_root(child<QFrame>(u"main_frame"_s));
+    const QRect title = in_root(child<QLabel>(u"title_label"_s));
+    const QRect select = in_root(child<QPushButton>(u"select_button"_s));
+    const QRect separator = in_root(child<QFrame>(u"separator"_s));
+    const QRect info = in_root(child<QGroupBox>(u"info_frame"_s));
+    const QRect actions = in_root(child<QFrame>(u"action_frame"_s));
+    const QRect status = in_root(child<QLabel>(u"status_bar"_s));
+
+    QCOMPARE(main_frame, root->rect());
+    QCOMPARE(title.top(), 20);
+    QCOMPARE(select.top(), title.bottom() + 1 + 20);
+    QCOMPARE(separator.top(), select.bottom() + 1 + 20);
+    QCOMPARE(info.top(), separator.bottom() + 1 + 20);
+    QCOMPARE(actions.top(), info.bottom() + 1 + 20 + 20);
+    QCOMPARE(status.top(), actions.bottom() + 1 + 20 + 20);
+    for (const QRect &stretched : { separator, info, status }) {
+        QCOMPARE(stretched.left(), 20);
+        QCOMPARE(stretched.right(), 600 - 20 - 1);
+    }
+    QCOMPARE(title.center().x(), 299);
+    QCOMPARE(select.center().x(), 299);
+    QCOMPARE(title.size(), child<QLabel>(u"title_label"_s)->sizeHint());
+
+    // The row of buttons is centred with the 10 pixels after its last button counted in.
+    const QList<QPushButton *> buttons = child<QFrame>(u"action_frame"_s)->findChildren<QPushButton *>();
+    QCOMPARE(buttons.size(), 3);
+    QCOMPARE(in_root(buttons[0]).left(), actions.left());
+    QCOMPARE(in_root(buttons[1]).left(), in_root(buttons[0]).right() + 1 + 10);
+    QCOMPARE(in_root(buttons[2]).left(), in_root(buttons[1]).right() + 1 + 10);
+    QCOMPARE(actions.right(), in_root(buttons[2]).right() + 10);
+    QVERIFY(qAbs((actions.left() - 20) - (600 - 20 - 1 - actions.right())) <= 1);
+    for (QPushButton *button : buttons)
+        QCOMPARE(button->width(), button->sizeHint().width());
+}
+
+void tst_main_window::lays_out_the_information_rows()
+{
+    auto *info = child<QGroupBox>(u"info_frame"_s);
+    const QList<QLabel *> captions = info->findChildren<QLabel *>();
+    const QList<QLineEdit *> fields = info->findChildren<QLineEdit *>();
+    QCOMPARE(captions.size(), 3);
+    QCOMPARE(fields.size(), 3);
+
+    const QRect contents = info->contentsRect();
+    int widest_caption = 0;
+    for (QLabel *caption : captions)
+        widest_caption = qMax(widest_caption, caption->sizeHint().width());
+    for (int row = 0; row < 3; ++row) {
+        const QRect caption = captions[row]->geometry();
+        const QRect field = fields[row]->geometry();
+        QCOMPARE(caption.left(), contents.left() + 10);
+        QCOMPARE(field.left(), contents.left() + 10 + widest_caption + 10);
+        QCOMPARE(field.right(), contents.right() - 10);
+        QVERIFY(qAbs(caption.center().y() - field.center().y()) <= 1);
+    }
+    QCOMPARE(fields[0]->geometry().top(), contents.top() + 10 + 2);
+    QCOMPARE(fields[1]->geometry().top(), fields[0]->geometry().bottom() + 1 + 2 + 2);
+    QCOMPARE(fields[2]->geometry().top(), fields[1]->geometry().bottom() + 1 + 2 + 2);
+    QCOMPARE(contents.bottom(), fields[2]->geometry().bottom() + 2 + 10);
+}
+
+void tst_main_window::keeps_the_layout_when_resized_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("wider") << QSize(900, 400);
+    QTest::newRow("taller") << QSize(600, 700);
+    QTest::newRow("wider and taller") << QSize(1000, 800);
+}
+
+void tst_main_window::keeps_the_layout_when_resized()
+{
+    QFETCH(QSize, size);
+    QMap<QString, QRect> before;
+    const QStringList names { u"title_label"_s, u"select_button"_s, u"separator"_s, u"info_frame"_s,
+        u"action_frame"_s, u"status_bar"_s };
+    for (const QString &name : names)
+        before[name] = in_root(child<QWidget>(name));
+
+    root->resize(size);
+    QTRY_COMPARE(child<QFrame>(u"main_frame"_s)->size(), size);
+
+    const int extra_width = size.width() - 600;
+    for (const QString &name : names) {
+        const QRect now = in_root(child<QWidget>(name));
+        QCOMPARE(now.top(), before[name].top());
+        QCOMPARE(now.height(), before[name].height());
+        if (name == u"separator"_s || name == u"info_frame"_s || name == u"status_bar"_s) {
+            QCOMPARE(now.left(), 20);
+            QCOMPARE(now.width(), before[name].width() + extra_width);
+        } else {
+            QCOMPARE(now.width(), before[name].width());
+            QVERIFY(qAbs(now.left() - (before[name].left() + extra_width / 2)) <= 1);
+        }
+    }
+}
+
+void tst_main_window::sizes_widgets_in_characters()
+{
+    auto *select_button = child<QPushButton>(u"select_button"_s);
+    QVERIFY(select_button->width() >= 20 * select_button->fontMetrics().averageCharWidth());
+    QVERIFY(select_button->width() >= select_button->sizeHint().width());
+    for (const char *name : { "name_entry", "path_entry", "size_entry" }) {
+        auto *field = child<QLineEdit>(QLatin1StringView(name));
+        QVERIFY(field->minimumWidth() >= 40 * field->fontMetrics().averageCharWidth());
+        QVERIFY(field->minimumWidth() < 41 * field->fontMetrics().averageCharWidth() + 20);
+    }
+}
+
+void tst_main_window::fields_are_read_only_but_selectable()
+{
+    for (const char *name : { "name_entry", "path_entry", "size_entry" }) {
+        auto *field = child<QLineEdit>(QLatin1StringView(name));
+        QVERIFY(field->isReadOnly());
+        type_text(field, u"tapé"_s);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field->text(), QString());
+        QVERIFY(field->focusPolicy() & Qt::ClickFocus);
+    }
+}
+
+void tst_main_window::names_each_field_by_its_caption()
+{
+    const QList<std::pair<const char *, QString>> names {
+        { "name_entry", u"Nom du fichier:"_s },
+        { "path_entry", u"Chemin complet:"_s },
+        { "size_entry", u"Taille:"_s },
+    };
+    for (const auto &[field_name, caption] : names) {
+        auto *field = child<QLineEdit>(QLatin1StringView(field_name));
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), caption);
+    }
+}
+
+void tst_main_window::speaks_french_in_toolkit_menus()
+{
+    auto *field = child<QLineEdit>(u"path_entry"_s);
+    const std::unique_ptr<QMenu> menu(field->createStandardContextMenu());
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts << action->text().section(u'\t', 0, 0).remove(u'&');
+    QVERIFY2(texts.contains(u"Copier"_s), qPrintable(texts.join(u", "_s)));
+    QVERIFY2(texts.contains(u"Tout sélectionner"_s), qPrintable(texts.join(u", "_s)));
+}
+
+QTEST_MAIN(tst_main_window)
+#include "tst_main_window.moc"
