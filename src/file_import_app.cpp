@@ -72,7 +72,9 @@ void set_width_in_characters(QPushButton *button, int characters)
     option.text = button->text();
     const QSize text_area(average_characters(button, characters), button->fontMetrics().height());
     button->setMinimumWidth(
-        button->style()->sizeFromContents(QStyle::CT_PushButton, &option, text_area, button).width());
+        button->style()
+            ->sizeFromContents(QStyle::CT_PushButton, &option, text_area, button)
+            .width());
 }
 
 void set_width_in_characters(QLineEdit *field, int characters)
@@ -82,15 +84,15 @@ void set_width_in_characters(QLineEdit *field, int characters)
     QStyleOptionFrame option;
     option.initFrom(field);
     option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
-    const QSize text_area(average_characters(field, characters) + text_margins,
-        field->fontMetrics().height());
+    const QSize text_area(
+        average_characters(field, characters) + text_margins, field->fontMetrics().height());
     field->setMinimumWidth(
         field->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text_area, field).width());
 }
 
 // A caption, then its read-only field, on one row; the caption names the field for screen readers.
-QLineEdit *add_field_row(QGridLayout *info_grid, int row, const QString &caption_text,
-    const char *field_name)
+QLineEdit *add_field_row(
+    QGridLayout *info_grid, int row, const QString &caption_text, const char *field_name)
 {
     QWidget *info_frame = info_grid->parentWidget();
     auto *caption = new QLabel(caption_text, info_frame);
@@ -122,8 +124,7 @@ void show_error_box(QWidget &parent, const QString &sentence, const QString &des
 
 } // namespace
 
-FileImportApp::FileImportApp(QWidget &root)
-    : root(root)
+FileImportApp::FileImportApp(QWidget &root) : root(root)
 {
     root.setWindowTitle(u"Valdremo"_s);
     root.resize(600, 400);
@@ -144,9 +145,10 @@ void FileImportApp::create_widgets()
     main_grid->setContentsMargins(20, 20, 20, 20);
     main_grid->setSpacing(0);
     main_grid->setColumnStretch(1, 1);
-    const auto place = [main_grid](QWidget *widget, int row, QMargins space, Qt::Alignment alignment) {
-        main_grid->addLayout(with_space(widget, space, alignment), row, 0, 1, 3);
-    };
+    const auto place
+        = [main_grid](QWidget *widget, int row, QMargins space, Qt::Alignment alignment) {
+              main_grid->addLayout(with_space(widget, space, alignment), row, 0, 1, 3);
+          };
     constexpr Qt::Alignment centred = Qt::AlignHCenter;
     constexpr Qt::Alignment stretched = {};
 
@@ -158,7 +160,8 @@ void FileImportApp::create_widgets()
     auto *select_button = new QPushButton(u"Sélectionner un fichier"_s, main_frame);
     select_button->setObjectName(u"select_button"_s);
     set_width_in_characters(select_button, 20);
-    QObject::connect(select_button, &QPushButton::clicked, select_button, [this] { select_file(); });
+    QObject::connect(
+        select_button, &QPushButton::clicked, select_button, [this] { select_file(); });
     place(select_button, 1, above_below(0, 20), centred);
 
     auto *separator = new QFrame(main_frame);
@@ -182,11 +185,13 @@ void FileImportApp::create_widgets()
     auto *action_row = new QHBoxLayout(action_frame);
     action_row->setContentsMargins(0, 0, 0, 0);
     action_row->setSpacing(0);
-    const auto add_action = [this, action_frame, action_row](const QString &text, void (FileImportApp::*handler)()) {
-        auto *button = new QPushButton(text, action_frame);
-        QObject::connect(button, &QPushButton::clicked, button, [this, handler] { (this->*handler)(); });
-        action_row->addLayout(with_space(button, { 0, 0, 10, 0 }));
-    };
+    const auto add_action
+        = [this, action_frame, action_row](const QString &text, void (FileImportApp::*handler)()) {
+              auto *button = new QPushButton(text, action_frame);
+              QObject::connect(
+                  button, &QPushButton::clicked, button, [this, handler] { (this->*handler)(); });
+              action_row->addLayout(with_space(button, { 0, 0, 10, 0 }));
+          };
     add_action(u"Copier le nom"_s, &FileImportApp::copy_filename);
     add_action(u"Copier le chemin"_s, &FileImportApp::copy_filepath);
     add_action(u"Effacer"_s, &FileImportApp::clear_info);
@@ -216,7 +221,8 @@ void FileImportApp::select_file()
         update_file_info(chosen_path);
         status_var.set(u"Fichier sélectionné: "_s + last_path_component(chosen_path));
     } catch (...) {
-        show_error_box(root, u"Erreur lors de la sélection du fichier:"_s, describe_current_exception());
+        show_error_box(
+            root, u"Erreur lors de la sélection du fichier:"_s, describe_current_exception());
         status_var.set(u"Erreur lors de la sélection"_s);
     }
 }
@@ -230,13 +236,15 @@ void FileImportApp::update_file_info(const QString &file_path_text)
         if (!size.error_description.isEmpty()) {
             // An earlier file's size beside this file's name would be a wrong answer.
             file_size.set({});
-            show_error_box(root, u"Erreur lors de la lecture des informations:"_s, size.error_description);
+            show_error_box(
+                root, u"Erreur lors de la lecture des informations:"_s, size.error_description);
             return;
         }
         file_size.set(format_file_size(size.size_bytes));
     } catch (...) {
         file_size.set({});
-        show_error_box(root, u"Erreur lors de la lecture des informations:"_s, describe_current_exception());
+        show_error_box(
+            root, u"Erreur lors de la lecture des informations:"_s, describe_current_exception());
     }
 }
 
@@ -280,13 +288,13 @@ QString FileImportApp::format_file_size(std::uint64_t size_bytes)
         return QString::number(size_bytes) + u" octets"_s;
 
     const auto [divisor, unit] = size_bytes < mebibyte ? std::pair(kibibyte, u" Ko"_s)
-        : size_bytes < gibibyte                       ? std::pair(mebibyte, u" Mo"_s)
-                                                      : std::pair(gibibyte, u" Go"_s);
+        : size_bytes < gibibyte                        ? std::pair(mebibyte, u" Mo"_s)
+                                                       : std::pair(gibibyte, u" Go"_s);
     // Qt's number formatting rounds ties away from zero and printf follows the C locale;
     // to_chars rounds the exact quotient to even and always writes a ".".
     std::array<char, 32> digits {};
     const double quotient = static_cast<double>(size_bytes) / static_cast<double>(divisor);
-    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), quotient,
-        std::chars_format::fixed, 1);
+    const auto written = std::to_chars(
+        digits.data(), digits.data() + digits.size(), quotient, std::chars_format::fixed, 1);
     return QLatin1StringView(digits.data(), written.ptr) + unit;
 }

@@ -43,7 +43,8 @@ void type_text(QWidget *widget, const QString &text)
 {
     // keyClicks() only knows ASCII; a key event that carries its text types any character.
     for (const QChar character : text)
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+        QTest::sendKeyEvent(
+            QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
 }
 
 ModalDriver::Answer choose_file(const QString &path, std::function<void()> after_accept)

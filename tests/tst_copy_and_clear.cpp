@@ -78,7 +78,8 @@ void tst_copy_and_clear::init()
 
 void tst_copy_and_clear::cleanup()
 {
-    QVERIFY2(driver->unexpected_titles().isEmpty(), qPrintable(driver->unexpected_titles().join(u", "_s)));
+    QVERIFY2(driver->unexpected_titles().isEmpty(),
+        qPrintable(driver->unexpected_titles().join(u", "_s)));
     QVERIFY2(driver->all_answered(), "an expected dialog never opened");
     driver.reset();
     app.reset();
@@ -123,7 +124,8 @@ void tst_copy_and_clear::copies_the_shown_value()
     click(button);
     const QString expected = copies_the_path ? chosen_path : u"Facture n°12 – été.pdf"_s;
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
-    QCOMPARE(QGuiApplication::clipboard()->text(), shown(copies_the_path ? "path_entry" : "name_entry"));
+    QCOMPARE(
+        QGuiApplication::clipboard()->text(), shown(copies_the_path ? "path_entry" : "name_entry"));
     QCOMPARE(this->status(), status);
 }
 

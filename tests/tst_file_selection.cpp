@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <clocale>
 #include <memory>
 #include <system_error>
 
@@ -40,6 +41,7 @@ private slots:
     void a_second_choice_replaces_the_first();
     void shows_the_size_of_a_link_target();
     void reports_a_file_removed_after_the_choice();
+    void describes_the_failure_in_the_users_language();
 
 private:
     QString make_file(const QString &name, qint64 size) const;
@@ -49,6 +51,7 @@ private:
     }
     QString status() const { return root->findChild<QLabel *>(u"status_bar"_s)->text(); }
     void click_select();
+    MessageBoxSeen choose_then_remove(const QString &path);
 
     std::unique_ptr<ToolkitSession> toolkit_session;
     std::unique_ptr<QTemporaryDir> folder;
@@ -75,7 +78,8 @@ void tst_file_selection::init()
 
 void tst_file_selection::cleanup()
 {
-    QVERIFY2(driver->unexpected_titles().isEmpty(), qPrintable(driver->unexpected_titles().join(u", "_s)));
+    QVERIFY2(driver->unexpected_titles().isEmpty(),
+        qPrintable(driver->unexpected_titles().join(u", "_s)));
     QVERIFY2(driver->all_answered(), "an expected dialog never opened");
     driver.reset();
     app.reset();
@@ -190,9 +194,11 @@ void tst_file_selection::shows_the_chosen_file_data()
     QTest::addColumn<QString>("size_text");
 
     QTest::newRow("an empty file") << u"vide.txt"_s << qint64(0) << u"0 octets"_s;
-    QTest::newRow("spaces and accents") << u"Relevé de compte à été.pdf"_s << qint64(1536) << u"1.5 Ko"_s;
+    QTest::newRow("spaces and accents")
+        << u"Relevé de compte à été.pdf"_s << qint64(1536) << u"1.5 Ko"_s;
     QTest::newRow("a name without a dot") << u"LISEZMOI"_s << qint64(1023) << u"1023 octets"_s;
-    QTest::newRow("a sparse file over 4 GiB") << u"disque.img"_s << qint64(5905580032) << u"5.5 Go"_s;
+    QTest::newRow("a sparse file over 4 GiB")
+        << u"disque.img"_s << qint64(5905580032) << u"5.5 Go"_s;
 }
 
 void tst_file_selection::shows_the_chosen_file()
@@ -252,13 +258,9 @@ void tst_file_selection::reports_a_file_removed_after_the_choice()
     click_select();
     QCOMPARE(shown("size_entry"), u"2.0 Ko"_s);
 
-    MessageBoxSeen box;
-    driver->expect(choose_file(doomed, [&] { QVERIFY(QFile::remove(doomed)); }));
-    driver->expect(press_ok(box, root.get()));
-    click_select();
-
-    const QString description
-        = QString::fromLocal8Bit(std::make_error_code(std::errc::no_such_file_or_directory).message());
+    const MessageBoxSeen box = choose_then_remove(doomed);
+    const QString description = QString::fromLocal8Bit(
+        std::make_error_code(std::errc::no_such_file_or_directory).message());
     QCOMPARE(box.title, u"Erreur"_s);
     QCOMPARE(box.text, u"Erreur lors de la lecture des informations:\n"_s + description);
     QCOMPARE(box.icon, int(QMessageBox::Critical));
@@ -268,6 +270,25 @@ void tst_file_selection::reports_a_file_removed_after_the_choice()
     QCOMPARE(shown("path_entry"), doomed);
     QCOMPARE(shown("size_entry"), QString());
     QCOMPARE(status(), u"Fichier sélectionné: éphémère.txt"_s);
+}
+
+MessageBoxSeen tst_file_selection::choose_then_remove(const QString &path)
+{
+    MessageBoxSeen box;
+    driver->expect(choose_file(path, [path] { QVERIFY(QFile::remove(path)); }));
+    driver->expect(press_ok(box, root.get()));
+    click_select();
+    return box;
+}
+
+void tst_file_selection::describes_the_failure_in_the_users_language()
+{
+    qunsetenv("LANGUAGE");
+    QVERIFY2(std::setlocale(LC_ALL, "fr_FR.UTF-8"), "the locale fr_FR.UTF-8 is not installed");
+    const MessageBoxSeen box = choose_then_remove(make_file(u"disparu.txt"_s, 10));
+    std::setlocale(LC_ALL, "");
+    QCOMPARE(box.text,
+        u"Erreur lors de la lecture des informations:\nAucun fichier ou dossier de ce type"_s);
 }
 
 QTEST_MAIN(tst_file_selection)

@@ -38,10 +38,7 @@ private slots:
     void speaks_french_in_toolkit_menus();
 
 private:
-    template<typename T> T *child(const QString &name) const
-    {
-        return root->findChild<T *>(name);
-    }
+    template<typename T> T *child(const QString &name) const { return root->findChild<T *>(name); }
     QRect in_root(const QWidget *widget) const
     {
         return QRect(widget->mapTo(root.get(), QPoint(0, 0)), widget->size());
@@ -87,7 +84,8 @@ void tst_main_window::opens_ready_and_empty()
 static QStringList describe_children(const QWidget *parent)
 {
     QStringList described;
-    for (const QWidget *widget : parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (const QWidget *widget :
+        parent->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         QString text;
         if (auto *label = qobject_cast<const QLabel *>(widget))
             text = label->text();
@@ -116,9 +114,12 @@ void tst_main_window::builds_the_widget_tree_in_order()
     };
     QCOMPARE(describe_children(child<QFrame>(u"main_frame"_s)), main_area);
     const QStringList info_frame {
-        u"QLabel Nom du fichier:"_s, u"QLineEdit name_entry"_s,
-        u"QLabel Chemin complet:"_s, u"QLineEdit path_entry"_s,
-        u"QLabel Taille:"_s, u"QLineEdit size_entry"_s,
+        u"QLabel Nom du fichier:"_s,
+        u"QLineEdit name_entry"_s,
+        u"QLabel Chemin complet:"_s,
+        u"QLineEdit path_entry"_s,
+        u"QLabel Taille:"_s,
+        u"QLineEdit size_entry"_s,
     };
     QCOMPARE(describe_children(child<QGroupBox>(u"info_frame"_s)), info_frame);
     const QStringList action_frame {
@@ -166,7 +167,8 @@ void tst_main_window::lays_out_the_main_area()
     QCOMPARE(title.size(), child<QLabel>(u"title_label"_s)->sizeHint());
 
     // The row of buttons is centred with the 10 pixels after its last button counted in.
-    const QList<QPushButton *> buttons = child<QFrame>(u"action_frame"_s)->findChildren<QPushButton *>();
+    const QList<QPushButton *> buttons
+        = child<QFrame>(u"action_frame"_s)->findChildren<QPushButton *>();
     QCOMPARE(buttons.size(), 3);
     QCOMPARE(in_root(buttons[0]).left(), actions.left());
     QCOMPARE(in_root(buttons[1]).left(), in_root(buttons[0]).right() + 1 + 10);

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs from Debian 12's packages what building and running need, and with --tests what the
+# tests need too. Does nothing slow when everything is already there. Runs as root or via sudo.
+set -euo pipefail
+
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n fonts-liberation)
+if [[ "${1:-}" == --tests ]]; then
+    packages+=(xvfb xauth xclip libxcb1-dev locales libc-l10n)
+fi
+
+as_root() {
+    if [[ $EUID -eq 0 ]]; then "$@"; else sudo "$@"; fi
+}
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed; then
+        missing+=("$package")
+    fi
+done
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+fi
+
+# The tests check the program under a French locale.
+if [[ "${1:-}" == --tests ]] && ! locale -a 2>/dev/null | grep -qix 'fr_FR.utf8'; then
+    echo "Generating the locale fr_FR.UTF-8"
+    if grep -q '^# *fr_FR.UTF-8 UTF-8' /etc/locale.gen; then
+        as_root sed -i 's/^# *fr_FR.UTF-8 UTF-8/fr_FR.UTF-8 UTF-8/' /etc/locale.gen
+    else
+        echo 'fr_FR.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+    fi
+    as_root locale-gen >/dev/null
+fi

@@ -1,0 +1,162 @@
+#include "file_import_app.h"
+#include "modal_driver.h"
+#include "toolkit_session.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <xcb/xcb.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+// What only a real display server shows: the window's size on screen, the clipboard as other
+// programs see it, and the window system's close request.
+class tst_real_display : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
+
+private slots:
+    void initTestCase();
+    void the_window_is_600_by_400_on_screen();
+    void another_program_reads_the_copied_path();
+    void closing_the_window_ends_the_program_with_status_0();
+
+private:
+    std::unique_ptr<ToolkitSession> toolkit_session;
+};
+
+void tst_real_display::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), u"xcb"_s);
+    toolkit_session = std::make_unique<ToolkitSession>();
+}
+
+void tst_real_display::the_window_is_600_by_400_on_screen()
+{
+    QWidget root;
+    const FileImportApp app(root);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    QCOMPARE(root.size(), QSize(600, 400));
+    QCOMPARE(root.windowHandle()->size(), QSize(600, 400));
+}
+
+void tst_real_display::another_program_reads_the_copied_path()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"Déclaration d'impôts – 2026.pdf"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QWidget root;
+    FileImportApp app(root);
+    root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&root));
+    ModalDriver driver;
+    driver.expect(choose_file(path));
+    app.select_file();
+    for (QPushButton *button : root.findChildren<QPushButton *>()) {
+        if (button->text() == u"Copier le chemin"_s)
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // xclip asks this process for the text, so the event loop must keep running meanwhile.
+    QProcess xclip;
+    xclip.start(
+        u"xclip"_s, { u"-o"_s, u"-selection"_s, u"clipboard"_s, u"-t"_s, u"UTF8_STRING"_s });
+    QVERIFY2(xclip.waitForStarted(), "xclip is not installed");
+    QTRY_COMPARE_WITH_TIMEOUT(xclip.state(), QProcess::NotRunning, 10000);
+    QCOMPARE(xclip.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(xclip.readAllStandardOutput()), path);
+}
+
+namespace {
+
+xcb_atom_t intern_atom(xcb_connection_t *connection, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, std::strlen(name), name);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The mapped top-level window that the process with that id has put on the screen.
+xcb_window_t mapped_window_of(xcb_connection_t *connection, quint32 process_id)
+{
+    const xcb_atom_t pid_atom = intern_atom(connection, "_NET_WM_PID");
+    const xcb_window_t screen_root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, screen_root), nullptr),
+        &std::free);
+    if (!tree)
+        return XCB_WINDOW_NONE;
+    const xcb_window_t *windows = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
+            xcb_get_window_attributes_reply(
+                connection, xcb_get_window_attributes(connection, windows[i]), nullptr),
+            &std::free);
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> pid(
+            xcb_get_property_reply(connection,
+                xcb_get_property(connection, 0, windows[i], pid_atom, XCB_ATOM_CARDINAL, 0, 1),
+                nullptr),
+            &std::free);
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && pid
+            && xcb_get_property_value_length(pid.get()) == 4
+            && *static_cast<quint32 *>(xcb_get_property_value(pid.get())) == process_id)
+            return windows[i];
+    }
+    return XCB_WINDOW_NONE;
+}
+
+// What a window manager sends when the user clicks the window's close control.
+void request_close(xcb_connection_t *connection, xcb_window_t window)
+{
+    xcb_client_message_event_t event {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = intern_atom(connection, "WM_PROTOCOLS");
+    event.data.data32[0] = intern_atom(connection, "WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(
+        connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+    xcb_flush(connection);
+}
+
+} // namespace
+
+void tst_real_display::closing_the_window_ends_the_program_with_status_0()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    QVERIFY(x11);
+    xcb_connection_t *connection = x11->connection();
+
+    QProcess program;
+    program.start(QStringLiteral(VALDREMO_EXECUTABLE), {});
+    QVERIFY(program.waitForStarted());
+    xcb_window_t window = XCB_WINDOW_NONE;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (window = mapped_window_of(connection, quint32(program.processId()))) != XCB_WINDOW_NONE,
+        10000);
+
+    request_close(connection, window);
+    QTRY_COMPARE_WITH_TIMEOUT(program.state(), QProcess::NotRunning, 10000);
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+QTEST_MAIN(tst_real_display)
+#include "tst_real_display.moc"
