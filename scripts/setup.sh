@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n fonts-liberation)
 if [[ "${1:-}" == --tests ]]; then
-    packages+=(xvfb xauth xclip libxcb1-dev locales libc-l10n)
+    packages+=(xvfb xauth xclip libxcb1-dev locales libc-l10n clang-format clang-tidy)
 fi
 
 as_root() {

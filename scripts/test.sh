@@ -1,11 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and its tests with warnings as errors, and runs
-# the whole suite.
+# Installs what is missing, then: checks the code with clang-format and clang-tidy, runs the
+# whole test suite in a build with AddressSanitizer and UndefinedBehaviorSanitizer, and last
+# runs it in the normal build, with warnings as errors throughout.
 set -euo pipefail
+shopt -s nullglob
 cd "$(dirname "$0")/.."
+jobs=$(nproc)
 
 scripts/setup.sh --tests
+
+echo "== Formatting (clang-format) and static analysis (clang-tidy)"
+sources=(src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp)
+clang-format --dry-run --Werror "${sources[@]}"
 cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
     -DVALDREMO_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build build/tests
+cmake --build build/tests -j "$jobs" --target valdremo_core_autogen
+clang-tidy --quiet -p build/tests src/*.cpp 2> >(grep -v "warnings generated" >&2)
+
+echo "== Test suite with sanitizers"
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
+    -DVALDREMO_WARNINGS_AS_ERRORS=ON -DVALDREMO_SANITIZE=ON >/dev/null
+cmake --build build/sanitize -j "$jobs"
+ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+echo "== Test suite"
+cmake --build build/tests -j "$jobs"
 ctest --test-dir build/tests --output-on-failure
