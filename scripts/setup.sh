@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs from Debian 12's packages what building and running need, and with --tests what the
-# tests need too. Does nothing slow when everything is already there. Runs as root or via sudo.
+# Installs from Debian 12's packages what building and running need, with --tests what the tests
+# need too, and with --windows what the Windows build and Wine need. Does nothing slow when
+# everything is already there. Runs as root or via sudo.
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n fonts-liberation)
-if [[ "${1:-}" == --tests ]]; then
-    packages+=(xvfb xauth xclip libxcb1-dev locales libc-l10n clang-format clang-tidy)
-fi
+case "${1:-}" in
+--tests) packages+=(xvfb xauth xclip libxcb1-dev locales libc-l10n clang-format clang-tidy) ;;
+--windows) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+    binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine fonts-wine xvfb xauth zstd) ;;
+esac
 
 as_root() {
     if [[ $EUID -eq 0 ]]; then "$@"; else sudo "$@"; fi

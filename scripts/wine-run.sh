@@ -1,0 +1,4 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in the prefix that scripts/windows.sh prepared; ctest uses it
+# to run the Windows test executables.
+exec wine "$@"
