@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then: checks the code with clang-format and clang-tidy, runs the
-# whole test suite in a build with AddressSanitizer and UndefinedBehaviorSanitizer, and last
-# runs it in the normal build, with warnings as errors throughout.
+# whole test suite in a build with AddressSanitizer and UndefinedBehaviorSanitizer, runs the
+# Windows leg (scripts/windows.sh) when VALDREMO_QT_MINGW is set, and last runs the suite in the
+# normal build, with warnings as errors throughout.
 set -euo pipefail
 shopt -s nullglob
 cd "$(dirname "$0")/.."
@@ -22,6 +23,12 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=O
     -DVALDREMO_WARNINGS_AS_ERRORS=ON -DVALDREMO_SANITIZE=ON >/dev/null
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+
+if [[ -n "${VALDREMO_QT_MINGW:-}" ]]; then
+    scripts/windows.sh
+else
+    echo "== Windows leg skipped: VALDREMO_QT_MINGW names no Qt for MinGW (folder or .tar.zst)"
+fi
 
 echo "== Test suite"
 cmake --build build/tests -j "$jobs"

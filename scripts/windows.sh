@@ -3,6 +3,8 @@
 # named by VALDREMO_QT_MINGW (a folder, or the qt6-mingw.tar.zst archive), runs the whole Qt Test
 # suite under Wine, deploys the program and starts the deployed program once under Wine.
 # Everything it makes, Wine prefix included, stays in build/windows. Runs as root or via sudo.
+#   scripts/windows.sh          build, deploy, run the suite and the smoke run under Wine
+#   scripts/windows.sh deploy   build and deploy only: build/windows/Valdremo and its ZIP
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root_dir=$PWD
@@ -48,6 +50,13 @@ cmake -S . -B "$build/tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_TESTING=ON -DVALDREMO_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$build/tree" -j "$jobs"
 
+echo "== Deployed folder"
+rm -rf "$build/Valdremo"
+cmake --install "$build/tree" --prefix "$build/Valdremo" >/dev/null
+(cd "$build/tree" && cpack -B "$build" >/dev/null)
+echo "$build/Valdremo and $build/Valdremo-$(sed -n 's/^project(Valdremo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-windows-x64.zip"
+[[ "${1:-}" == deploy ]] && exit 0
+
 echo "== Wine prefix and display"
 export WINEPREFIX=$build/wine-prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
@@ -85,3 +94,9 @@ wine explorer /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
 
 echo "== Windows test suite under Wine"
 ctest --test-dir "$build/tree" --output-on-failure
+
+echo "== Smoke run of the deployed program under Wine"
+x86_64-w64-mingw32-objdump -p "$build/Valdremo/Valdremo.exe" | grep -q 'Subsystem.*Windows GUI' \
+    || { echo "error: Valdremo.exe is not a GUI executable" >&2; exit 1; }
+# Without WINEPATH, as on a Windows machine where nothing but the folder is installed.
+WINEPATH= wine "$build/tree/windows_smoke_run.exe" "$(windows_path "$build/Valdremo/Valdremo.exe")" </dev/null

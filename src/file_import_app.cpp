@@ -3,6 +3,7 @@
 #include "file_queries.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -28,16 +29,20 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Qt's widget dialog on Linux takes "*.*" literally and would hide every file without a dot.
+// Windows' own dialog reads "*.*" as every file; Qt's widget dialog, used everywhere else, takes
+// it literally and would hide every name without a dot.
+QString every_file_pattern()
+{
 #ifdef Q_OS_WIN
-constexpr auto every_file_pattern = "*.*";
-#else
-constexpr auto every_file_pattern = "*";
+    if (!QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs))
+        return u"*.*"_s;
 #endif
+    return u"*"_s;
+}
 
 QString file_type_filters()
 {
-    return u"Tous les fichiers (%1);;"_s.arg(QLatin1StringView(every_file_pattern))
+    return u"Tous les fichiers (%1);;"_s.arg(every_file_pattern())
         + u"Fichiers texte (*.txt);;"
           u"Images (*.png *.jpg *.jpeg *.gif *.bmp);;"
           u"Documents (*.pdf *.doc *.docx);;"

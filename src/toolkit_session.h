@@ -1,16 +1,29 @@
 #pragma once
 
-#include <QTemporaryDir>
 #include <QTranslator>
 
+#ifdef Q_OS_WIN
+#include <QVariantMap>
+#else
+#include <QTemporaryDir>
+#endif
+
 // Qt as this program runs it: its own texts (file dialog, context menus) in French like the
-// window, and its settings kept for this run only. Construct it right after the QApplication.
+// window, and nothing of its settings kept from one run to the next. Construct it right after
+// the QApplication and keep it until the event loop has returned.
 class ToolkitSession
 {
 public:
     ToolkitSession();
+    ~ToolkitSession();
+    ToolkitSession(const ToolkitSession &) = delete;
+    ToolkitSession &operator=(const ToolkitSession &) = delete;
 
 private:
     QTranslator french_catalogue;
+#ifdef Q_OS_WIN
+    QVariantMap file_dialog_state_before;
+#else
     QTemporaryDir run_settings_folder;
+#endif
 };

@@ -15,11 +15,26 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include <clocale>
 #include <memory>
 #include <system_error>
 
 using namespace Qt::Literals::StringLiterals;
+
+#ifdef Q_OS_WIN
+// What Windows itself says for that error code.
+static QString expected_windows_description(DWORD code)
+{
+    wchar_t message[512];
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, message, 512, nullptr);
+    return QString::fromWCharArray(message, length).trimmed();
+}
+#endif
 
 class tst_file_selection : public QObject
 {
@@ -121,11 +136,8 @@ void tst_file_selection::opens_the_dialog_as_specified()
     });
     click_select();
     QCOMPARE(title, u"Sélectionner un fichier"_s);
-#ifdef Q_OS_WIN
-    const QString every_file = u"Tous les fichiers (*.*)"_s;
-#else
+    // The widget dialog, which tests drive on every platform, needs "*" to list every file.
     const QString every_file = u"Tous les fichiers (*)"_s;
-#endif
     const QStringList expected_filters { every_file, u"Fichiers texte (*.txt)"_s,
         u"Images (*.png *.jpg *.jpeg *.gif *.bmp)"_s, u"Documents (*.pdf *.doc *.docx)"_s,
         u"Feuilles de calcul (*.xlsx *.xls *.csv)"_s };
@@ -259,8 +271,12 @@ void tst_file_selection::reports_a_file_removed_after_the_choice()
     QCOMPARE(shown("size_entry"), u"2.0 Ko"_s);
 
     const MessageBoxSeen box = choose_then_remove(doomed);
+#ifdef Q_OS_WIN
+    const QString description = expected_windows_description(ERROR_FILE_NOT_FOUND);
+#else
     const QString description = QString::fromLocal8Bit(
         std::make_error_code(std::errc::no_such_file_or_directory).message());
+#endif
     QCOMPARE(box.title, u"Erreur"_s);
     QCOMPARE(box.text, u"Erreur lors de la lecture des informations:\n"_s + description);
     QCOMPARE(box.icon, int(QMessageBox::Critical));
@@ -283,6 +299,9 @@ MessageBoxSeen tst_file_selection::choose_then_remove(const QString &path)
 
 void tst_file_selection::describes_the_failure_in_the_users_language()
 {
+#ifdef Q_OS_WIN
+    QSKIP("Windows words its errors in the language of its own installation");
+#endif
     qunsetenv("LANGUAGE");
     QVERIFY2(std::setlocale(LC_ALL, "fr_FR.UTF-8"), "the locale fr_FR.UTF-8 is not installed");
     const MessageBoxSeen box = choose_then_remove(make_file(u"disparu.txt"_s, 10));

@@ -92,8 +92,12 @@ void tst_file_size_text::agrees_with_exact_rounding_everywhere()
 
 void tst_file_size_text::ignores_a_french_locale()
 {
+#ifdef Q_OS_WIN
+    const char *chosen = std::setlocale(LC_ALL, "French_France.1252");
+#else
     const char *chosen = std::setlocale(LC_ALL, "fr_FR.UTF-8");
-    QVERIFY2(chosen, "the locale fr_FR.UTF-8 is not installed on this machine");
+#endif
+    QVERIFY2(chosen, "no French locale (fr_FR.UTF-8) is installed on this machine");
     QCOMPARE(std::localeconv()->decimal_point, ",");
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 

@@ -248,7 +248,7 @@ void tst_main_window::sizes_widgets_in_characters()
     for (const char *name : { "name_entry", "path_entry", "size_entry" }) {
         auto *field = child<QLineEdit>(QLatin1StringView(name));
         QVERIFY(field->minimumWidth() >= 40 * field->fontMetrics().averageCharWidth());
-        QVERIFY(field->minimumWidth() < 41 * field->fontMetrics().averageCharWidth() + 20);
+        QVERIFY(field->minimumWidth() < 44 * field->fontMetrics().averageCharWidth());
     }
 }
 

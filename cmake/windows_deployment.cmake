@@ -1,0 +1,36 @@
+# The deployed Windows folder: `cmake --install` puts in its prefix everything Valdremo.exe
+# needs to start on a Windows machine with nothing installed, and CPack zips that folder.
+
+# Qt's French catalogue is the same file on every platform; a cross build takes Debian's.
+if(CMAKE_CROSSCOMPILING)
+    set(default_translations /usr/share/qt6/translations)
+else()
+    set(default_translations "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}")
+endif()
+set(VALDREMO_QT_TRANSLATIONS_DIR "${default_translations}" CACHE PATH
+    "Folder that holds Qt's qtbase_fr.qm")
+set(french_catalogue ${VALDREMO_QT_TRANSLATIONS_DIR}/qtbase_fr.qm)
+# The program looks for it in translations/ beside itself, where Qt puts the tests too.
+file(COPY ${french_catalogue} DESTINATION ${CMAKE_BINARY_DIR}/translations)
+
+# The compiler's own runtime DLLs, from where the compiler finds them.
+set(mingw_runtime)
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+        OUTPUT_VARIABLE dll_path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(IS_ABSOLUTE "${dll_path}" AND EXISTS "${dll_path}")
+        list(APPEND mingw_runtime "${dll_path}")
+    endif()
+endforeach()
+
+install(TARGETS Valdremo RUNTIME DESTINATION .)
+install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
+    ${mingw_runtime} DESTINATION .)
+install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+install(FILES ${french_catalogue} DESTINATION translations)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME "Valdremo-${PROJECT_VERSION}-windows-x64")
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+include(CPack)
