@@ -90,13 +90,19 @@ registry_set 'HKCU\Environment' QT_FORCE_STDERR_LOGGING 1
 registry_set 'HKCU\Environment' QTEST_FUNCTION_TIMEOUT 60000
 registry_set 'HKCU\Software\Wine\Explorer' Desktop Default
 registry_set 'HKCU\Software\Wine\Explorer\Desktops' Default 1024x768
+# A new prefix's first processes started before those settings: restart Wine so that all heed them.
+wineserver -k </dev/null >/dev/null 2>&1 || true
+wineserver -w </dev/null >/dev/null 2>&1 || true
+wineserver -p </dev/null >/dev/null 2>&1
+wine wineboot </dev/null >/dev/null 2>&1
 wine explorer /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
 
 echo "== Windows test suite under Wine"
 ctest --test-dir "$build/tree" --output-on-failure
 
 echo "== Smoke run of the deployed program under Wine"
-x86_64-w64-mingw32-objdump -p "$build/Valdremo/Valdremo.exe" | grep -q 'Subsystem.*Windows GUI' \
+headers=$(x86_64-w64-mingw32-objdump -p "$build/Valdremo/Valdremo.exe")
+grep -q 'Subsystem.*Windows GUI' <<<"$headers" \
     || { echo "error: Valdremo.exe is not a GUI executable" >&2; exit 1; }
 # Without WINEPATH, as on a Windows machine where nothing but the folder is installed.
 WINEPATH= wine "$build/tree/windows_smoke_run.exe" "$(windows_path "$build/Valdremo/Valdremo.exe")" </dev/null
