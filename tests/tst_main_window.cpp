@@ -138,6 +138,8 @@ void tst_main_window::builds_the_widget_tree_in_order()
     QCOMPARE(status_bar->frameShadow(), QFrame::Sunken);
     QVERIFY(status_bar->frameWidth() > 0);
     QCOMPARE(status_bar->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    // It shows file names, which could otherwise be taken for markup ("<b>x</b>.txt").
+    QCOMPARE(status_bar->textFormat(), Qt::PlainText);
     QCOMPARE(child<QFrame>(u"action_frame"_s)->frameShape(), QFrame::NoFrame);
 }
 
