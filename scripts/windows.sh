@@ -63,21 +63,14 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 gcc_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 export WINEPATH="$(windows_path "$qt_dir/bin");$(windows_path "$gcc_runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
 
-# An X server of its own, on the first display number that no other server holds.
-display_number=90
-while [[ -e /tmp/.X$display_number-lock || -e /tmp/.X11-unix/X$display_number ]]; do
-    display_number=$((display_number + 1))
-done
-Xvfb ":$display_number" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=:$display_number
+# An X server of its own.
+source scripts/own_xvfb.sh
 stop_wine_and_display() {
     wineserver -k >/dev/null 2>&1 || true
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
+    stop_own_xvfb
 }
 trap stop_wine_and_display EXIT
-for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$display_number ]] && break; sleep 0.1; done
+start_own_xvfb 90
 
 # Wine's background processes start here, not under ctest, whose output they would hold open.
 mkdir -p "$WINEPREFIX"
