@@ -11,7 +11,7 @@ jobs=$(nproc)
 scripts/setup.sh --tests
 
 echo "== Formatting (clang-format) and static analysis (clang-tidy)"
-sources=(src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp)
+sources=(src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp bench/*.h)
 clang-format --dry-run --Werror "${sources[@]}"
 cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
     -DVALDREMO_WARNINGS_AS_ERRORS=ON >/dev/null

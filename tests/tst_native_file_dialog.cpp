@@ -9,9 +9,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include <commctrl.h>
 #include <memory>
 #include <windows.h>
+// The list view and combo box messages; they need the types of windows.h first.
+#include <commctrl.h>
 
 using namespace Qt::Literals::StringLiterals;
 
