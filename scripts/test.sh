@@ -25,7 +25,9 @@ cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
 if [[ -n "${VALDREMO_QT_MINGW:-}" ]]; then
+    windows_start=$SECONDS
     scripts/windows.sh
+    echo "== Windows leg took $((SECONDS - windows_start)) s"
 else
     echo "== Windows leg skipped: VALDREMO_QT_MINGW names no Qt for MinGW (folder or .tar.zst)"
 fi
