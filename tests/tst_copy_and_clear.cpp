@@ -1,14 +1,12 @@
 #include "file_import_app.h"
 #include "modal_driver.h"
+#include "open_window.h"
 #include "toolkit_session.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,18 +36,10 @@ private slots:
 
 private:
     void choose(const QString &path);
-    void click(const QString &button_text);
-    QString shown(const char *name) const
-    {
-        return root->findChild<QLineEdit *>(QLatin1StringView(name))->text();
-    }
-    QString status() const { return root->findChild<QLabel *>(u"status_bar"_s)->text(); }
 
     std::unique_ptr<ToolkitSession> toolkit_session;
     std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<QWidget> root;
-    std::unique_ptr<FileImportApp> app;
-    std::unique_ptr<ModalDriver> driver;
+    std::unique_ptr<OpenWindow> window;
     QString chosen_path;
 };
 
@@ -68,40 +58,22 @@ void tst_copy_and_clear::init()
     file.write("%PDF");
     file.close();
 
-    root = std::make_unique<QWidget>();
-    app = std::make_unique<FileImportApp>(*root);
-    root->show();
-    QVERIFY(QTest::qWaitForWindowExposed(root.get()));
-    driver = std::make_unique<ModalDriver>();
+    window = std::make_unique<OpenWindow>();
+    QVERIFY(QTest::qWaitForWindowExposed(&window->root));
     QGuiApplication::clipboard()->setText(u"avant"_s);
 }
 
 void tst_copy_and_clear::cleanup()
 {
-    QVERIFY2(driver->unexpected_titles().isEmpty(),
-        qPrintable(driver->unexpected_titles().join(u", "_s)));
-    QVERIFY2(driver->all_answered(), "an expected dialog never opened");
-    driver.reset();
-    app.reset();
-    root.reset();
+    window->verify_dialogs_answered();
+    window.reset();
     folder.reset();
 }
 
 void tst_copy_and_clear::choose(const QString &path)
 {
-    driver->expect(choose_file(path));
-    QTest::mouseClick(root->findChild<QPushButton *>(u"select_button"_s), Qt::LeftButton);
-}
-
-void tst_copy_and_clear::click(const QString &button_text)
-{
-    for (QPushButton *button : root->findChildren<QPushButton *>()) {
-        if (button->text() == button_text) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    QFAIL(qPrintable(u"no button "_s + button_text));
+    window->driver.expect(choose_file(path));
+    window->click(u"Sélectionner un fichier"_s);
 }
 
 void tst_copy_and_clear::copies_the_shown_value_data()
@@ -121,19 +93,19 @@ void tst_copy_and_clear::copies_the_shown_value()
     QFETCH(bool, copies_the_path);
     QFETCH(QString, status);
     choose(chosen_path);
-    click(button);
+    window->click(button);
     const QString expected = copies_the_path ? chosen_path : u"Facture n°12 – été.pdf"_s;
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
-    QCOMPARE(
-        QGuiApplication::clipboard()->text(), shown(copies_the_path ? "path_entry" : "name_entry"));
-    QCOMPARE(this->status(), status);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+        window->shown(copies_the_path ? "path_entry" : "name_entry"));
+    QCOMPARE(window->status(), status);
 }
 
 void tst_copy_and_clear::the_last_copy_wins()
 {
     choose(chosen_path);
-    click(u"Copier le nom"_s);
-    click(u"Copier le chemin"_s);
+    window->click(u"Copier le nom"_s);
+    window->click(u"Copier le chemin"_s);
     QCOMPARE(QGuiApplication::clipboard()->text(), chosen_path);
 }
 
@@ -153,45 +125,46 @@ void tst_copy_and_clear::warns_when_nothing_is_shown()
     QFETCH(bool, after_clearing);
     if (after_clearing) {
         choose(chosen_path);
-        click(u"Effacer"_s);
+        window->click(u"Effacer"_s);
     }
-    const QString status_before = status();
+    const QString status_before = window->status();
 
     MessageBoxSeen box;
-    driver->expect(press_ok(box));
-    click(button);
+    window->driver.expect(press_ok(box));
+    window->click(button);
     QCOMPARE(box.title, u"Attention"_s);
     QCOMPARE(box.text, u"Aucun fichier sélectionné"_s);
     QCOMPARE(box.icon, int(QMessageBox::Warning));
     QCOMPARE(box.buttons, int(QMessageBox::Ok));
     QCOMPARE(QGuiApplication::clipboard()->text(), u"avant"_s);
-    QCOMPARE(status(), status_before);
+    QCOMPARE(window->status(), status_before);
 }
 
 void tst_copy_and_clear::copies_after_a_failed_size_query()
 {
     MessageBoxSeen box;
-    driver->expect(choose_file(chosen_path, [this] { QVERIFY(QFile::remove(chosen_path)); }));
-    driver->expect(press_ok(box));
-    click(u"Sélectionner un fichier"_s);
+    window->driver.expect(
+        choose_file(chosen_path, [this] { QVERIFY(QFile::remove(chosen_path)); }));
+    window->driver.expect(press_ok(box));
+    window->click(u"Sélectionner un fichier"_s);
     QCOMPARE(box.title, u"Erreur"_s);
 
-    click(u"Copier le chemin"_s);
+    window->click(u"Copier le chemin"_s);
     QCOMPARE(QGuiApplication::clipboard()->text(), chosen_path);
-    click(u"Copier le nom"_s);
+    window->click(u"Copier le nom"_s);
     QCOMPARE(QGuiApplication::clipboard()->text(), u"Facture n°12 – été.pdf"_s);
 }
 
 void tst_copy_and_clear::clears_everything_shown_every_time()
 {
     choose(chosen_path);
-    click(u"Copier le chemin"_s);
+    window->click(u"Copier le chemin"_s);
     for (int time = 0; time < 2; ++time) {
-        click(u"Effacer"_s);
-        QCOMPARE(shown("name_entry"), QString());
-        QCOMPARE(shown("path_entry"), QString());
-        QCOMPARE(shown("size_entry"), QString());
-        QCOMPARE(status(), u"Informations effacées"_s);
+        window->click(u"Effacer"_s);
+        QCOMPARE(window->shown("name_entry"), QString());
+        QCOMPARE(window->shown("path_entry"), QString());
+        QCOMPARE(window->shown("size_entry"), QString());
+        QCOMPARE(window->status(), u"Informations effacées"_s);
         QCOMPARE(QGuiApplication::clipboard()->text(), chosen_path);
     }
 }

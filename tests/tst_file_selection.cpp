@@ -1,5 +1,6 @@
 #include "file_import_app.h"
 #include "modal_driver.h"
+#include "open_window.h"
 #include "toolkit_session.h"
 
 #include <QAbstractItemView>
@@ -8,8 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -60,19 +59,12 @@ private slots:
 
 private:
     QString make_file(const QString &name, qint64 size) const;
-    QString shown(const char *name) const
-    {
-        return root->findChild<QLineEdit *>(QLatin1StringView(name))->text();
-    }
-    QString status() const { return root->findChild<QLabel *>(u"status_bar"_s)->text(); }
     void click_select();
     MessageBoxSeen choose_then_remove(const QString &path);
 
     std::unique_ptr<ToolkitSession> toolkit_session;
     std::unique_ptr<QTemporaryDir> folder;
-    std::unique_ptr<QWidget> root;
-    std::unique_ptr<FileImportApp> app;
-    std::unique_ptr<ModalDriver> driver;
+    std::unique_ptr<OpenWindow> window;
 };
 
 void tst_file_selection::initTestCase()
@@ -84,21 +76,14 @@ void tst_file_selection::init()
 {
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
-    root = std::make_unique<QWidget>();
-    app = std::make_unique<FileImportApp>(*root);
-    root->show();
-    QVERIFY(QTest::qWaitForWindowExposed(root.get()));
-    driver = std::make_unique<ModalDriver>();
+    window = std::make_unique<OpenWindow>();
+    QVERIFY(QTest::qWaitForWindowExposed(&window->root));
 }
 
 void tst_file_selection::cleanup()
 {
-    QVERIFY2(driver->unexpected_titles().isEmpty(),
-        qPrintable(driver->unexpected_titles().join(u", "_s)));
-    QVERIFY2(driver->all_answered(), "an expected dialog never opened");
-    driver.reset();
-    app.reset();
-    root.reset();
+    window->verify_dialogs_answered();
+    window.reset();
     folder.reset();
 }
 
@@ -113,7 +98,7 @@ QString tst_file_selection::make_file(const QString &name, qint64 size) const
 
 void tst_file_selection::click_select()
 {
-    QTest::mouseClick(root->findChild<QPushButton *>(u"select_button"_s), Qt::LeftButton);
+    window->click(u"Sélectionner un fichier"_s);
 }
 
 void tst_file_selection::opens_the_dialog_as_specified()
@@ -121,7 +106,7 @@ void tst_file_selection::opens_the_dialog_as_specified()
     QString title, selected_filter, directory, accept_text, cancel_text;
     QStringList filters;
     int file_mode = -1;
-    driver->expect([&](QWidget *modal) {
+    window->driver.expect([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         title = dialog->windowTitle();
@@ -164,7 +149,7 @@ void tst_file_selection::lists_files_without_a_dot_under_all_files()
     QVERIFY(!make_file(u"LISEZMOI"_s, 10).isEmpty());
     QVERIFY(!make_file(u"notes.txt"_s, 10).isEmpty());
     QStringList under_all_files, under_text_files;
-    driver->expect([&](QWidget *modal) {
+    window->driver.expect([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY(dialog);
         dialog->setDirectory(folder->path());
@@ -182,21 +167,21 @@ void tst_file_selection::lists_files_without_a_dot_under_all_files()
 
 void tst_file_selection::cancelling_changes_nothing()
 {
-    driver->expect(cancel_file_dialog());
+    window->driver.expect(cancel_file_dialog());
     click_select();
-    QTRY_VERIFY(driver->all_answered());
-    QCOMPARE(status(), u"Prêt - Sélectionnez un fichier"_s);
-    QCOMPARE(shown("name_entry"), QString());
+    QTRY_VERIFY(window->driver.all_answered());
+    QCOMPARE(window->status(), u"Prêt - Sélectionnez un fichier"_s);
+    QCOMPARE(window->shown("name_entry"), QString());
 
     const QString path = make_file(u"gardé.txt"_s, 1536);
-    driver->expect(choose_file(path));
+    window->driver.expect(choose_file(path));
     click_select();
-    driver->expect(cancel_file_dialog());
+    window->driver.expect(cancel_file_dialog());
     click_select();
-    QCOMPARE(shown("name_entry"), u"gardé.txt"_s);
-    QCOMPARE(shown("path_entry"), path);
-    QCOMPARE(shown("size_entry"), u"1.5 Ko"_s);
-    QCOMPARE(status(), u"Fichier sélectionné: gardé.txt"_s);
+    QCOMPARE(window->shown("name_entry"), u"gardé.txt"_s);
+    QCOMPARE(window->shown("path_entry"), path);
+    QCOMPARE(window->shown("size_entry"), u"1.5 Ko"_s);
+    QCOMPARE(window->status(), u"Fichier sélectionné: gardé.txt"_s);
 }
 
 void tst_file_selection::shows_the_chosen_file_data()
@@ -221,12 +206,12 @@ void tst_file_selection::shows_the_chosen_file()
     const QString path = make_file(name, size);
     QVERIFY(!path.isEmpty());
 
-    driver->expect(choose_file(path));
+    window->driver.expect(choose_file(path));
     click_select();
-    QCOMPARE(shown("name_entry"), name);
-    QCOMPARE(shown("path_entry"), path);
-    QCOMPARE(shown("size_entry"), size_text);
-    QCOMPARE(status(), u"Fichier sélectionné: "_s + name);
+    QCOMPARE(window->shown("name_entry"), name);
+    QCOMPARE(window->shown("path_entry"), path);
+    QCOMPARE(window->shown("size_entry"), size_text);
+    QCOMPARE(window->status(), u"Fichier sélectionné: "_s + name);
 }
 
 void tst_file_selection::a_second_choice_replaces_the_first()
@@ -234,16 +219,16 @@ void tst_file_selection::a_second_choice_replaces_the_first()
     const QString first = make_file(u"premier.txt"_s, 2048);
     QDir(folder->path()).mkdir(u"autre dossier"_s);
     const QString second = make_file(u"autre dossier/deuxième.csv"_s, 3 * 1048576);
-    driver->expect(choose_file(first));
+    window->driver.expect(choose_file(first));
     click_select();
-    QCOMPARE(shown("size_entry"), u"2.0 Ko"_s);
+    QCOMPARE(window->shown("size_entry"), u"2.0 Ko"_s);
 
-    driver->expect(choose_file(second));
+    window->driver.expect(choose_file(second));
     click_select();
-    QCOMPARE(shown("name_entry"), u"deuxième.csv"_s);
-    QCOMPARE(shown("path_entry"), second);
-    QCOMPARE(shown("size_entry"), u"3.0 Mo"_s);
-    QCOMPARE(status(), u"Fichier sélectionné: deuxième.csv"_s);
+    QCOMPARE(window->shown("name_entry"), u"deuxième.csv"_s);
+    QCOMPARE(window->shown("path_entry"), second);
+    QCOMPARE(window->shown("size_entry"), u"3.0 Mo"_s);
+    QCOMPARE(window->status(), u"Fichier sélectionné: deuxième.csv"_s);
 }
 
 void tst_file_selection::shows_the_size_of_a_link_target()
@@ -255,20 +240,20 @@ void tst_file_selection::shows_the_size_of_a_link_target()
     const QString link = folder->filePath(u"lien vers cible"_s);
     QVERIFY(QFile::link(target, link));
 
-    driver->expect(choose_file(link));
+    window->driver.expect(choose_file(link));
     click_select();
-    QCOMPARE(shown("name_entry"), u"lien vers cible"_s);
-    QCOMPARE(shown("path_entry"), link);
-    QCOMPARE(shown("size_entry"), u"3.0 Ko"_s);
+    QCOMPARE(window->shown("name_entry"), u"lien vers cible"_s);
+    QCOMPARE(window->shown("path_entry"), link);
+    QCOMPARE(window->shown("size_entry"), u"3.0 Ko"_s);
 }
 
 void tst_file_selection::reports_a_file_removed_after_the_choice()
 {
     const QString earlier = make_file(u"précédent.txt"_s, 2048);
     const QString doomed = make_file(u"éphémère.txt"_s, 4096);
-    driver->expect(choose_file(earlier));
+    window->driver.expect(choose_file(earlier));
     click_select();
-    QCOMPARE(shown("size_entry"), u"2.0 Ko"_s);
+    QCOMPARE(window->shown("size_entry"), u"2.0 Ko"_s);
 
     const MessageBoxSeen box = choose_then_remove(doomed);
 #ifdef Q_OS_WIN
@@ -282,17 +267,17 @@ void tst_file_selection::reports_a_file_removed_after_the_choice()
     QCOMPARE(box.icon, int(QMessageBox::Critical));
     QCOMPARE(box.buttons, int(QMessageBox::Ok));
     QCOMPARE(box.status_when_shown, u"Fichier sélectionné: précédent.txt"_s);
-    QCOMPARE(shown("name_entry"), u"éphémère.txt"_s);
-    QCOMPARE(shown("path_entry"), doomed);
-    QCOMPARE(shown("size_entry"), QString());
-    QCOMPARE(status(), u"Fichier sélectionné: éphémère.txt"_s);
+    QCOMPARE(window->shown("name_entry"), u"éphémère.txt"_s);
+    QCOMPARE(window->shown("path_entry"), doomed);
+    QCOMPARE(window->shown("size_entry"), QString());
+    QCOMPARE(window->status(), u"Fichier sélectionné: éphémère.txt"_s);
 }
 
 MessageBoxSeen tst_file_selection::choose_then_remove(const QString &path)
 {
     MessageBoxSeen box;
-    driver->expect(choose_file(path, [path] { QVERIFY(QFile::remove(path)); }));
-    driver->expect(press_ok(box, root.get()));
+    window->driver.expect(choose_file(path, [path] { QVERIFY(QFile::remove(path)); }));
+    window->driver.expect(press_ok(box, &window->root));
     click_select();
     return box;
 }

@@ -1,12 +1,11 @@
 #include "file_import_app.h"
 #include "modal_driver.h"
+#include "open_window.h"
 #include "toolkit_session.h"
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,17 +59,12 @@ void tst_real_display::another_program_reads_the_copied_path()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
 
-    QWidget root;
-    FileImportApp app(root);
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
-    ModalDriver driver;
-    driver.expect(choose_file(path));
-    app.select_file();
-    for (QPushButton *button : root.findChildren<QPushButton *>()) {
-        if (button->text() == u"Copier le chemin"_s)
-            QTest::mouseClick(button, Qt::LeftButton);
-    }
+    OpenWindow window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.root));
+    window.driver.expect(choose_file(path));
+    window.click(u"Sélectionner un fichier"_s);
+    window.click(u"Copier le chemin"_s);
+    window.verify_dialogs_answered();
 
     // xclip asks this process for the text, so the event loop must keep running meanwhile.
     QProcess xclip;

@@ -1,11 +1,11 @@
 #include "file_import_app.h"
 #include "modal_driver.h"
+#include "open_window.h"
 #include "toolkit_session.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -87,18 +87,16 @@ void tst_run_state::one_run()
         QSKIP("runs only as the child of keeps_nothing_between_runs");
 
     const ToolkitSession toolkit_session;
-    QWidget root;
-    FileImportApp app(root);
-    root.show();
-    ModalDriver driver;
+    OpenWindow window;
     QString opened_in;
-    driver.expect([&](QWidget *modal) {
-        opened_in
-            = QDir(qobject_cast<QFileDialog *>(modal)->directory().absolutePath()).canonicalPath();
+    window.driver.expect([&](QWidget *modal) {
+        const QDir start = qobject_cast<QFileDialog *>(modal)->directory();
+        opened_in = QDir(start.absolutePath()).canonicalPath();
         choose_file(file)(modal);
     });
-    app.select_file();
-    QCOMPARE(root.findChild<QLineEdit *>(u"path_entry"_s)->text(), file);
+    window.click(u"Sélectionner un fichier"_s);
+    window.verify_dialogs_answered();
+    QCOMPARE(window.shown("path_entry"), file);
     std::printf("opened in <%s>\n", qPrintable(opened_in));
     std::fflush(stdout);
 }

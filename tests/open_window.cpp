@@ -1,0 +1,41 @@
+#include "open_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+OpenWindow::OpenWindow() : app(root)
+{
+    root.show();
+}
+
+QString OpenWindow::shown(const char *field_name) const
+{
+    return root.findChild<QLineEdit *>(QLatin1StringView(field_name))->text();
+}
+
+QString OpenWindow::status() const
+{
+    return root.findChild<QLabel *>(u"status_bar"_s)->text();
+}
+
+void OpenWindow::click(const QString &button_text)
+{
+    for (QPushButton *button : root.findChildren<QPushButton *>()) {
+        if (button->text() == button_text) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    QFAIL(qPrintable(u"no button "_s + button_text));
+}
+
+void OpenWindow::verify_dialogs_answered() const
+{
+    QVERIFY2(driver.unexpected_titles().isEmpty(),
+        qPrintable(u"unexpected dialogs: "_s + driver.unexpected_titles().join(u", "_s)));
+    QVERIFY2(driver.all_answered(), "an expected dialog never opened");
+}

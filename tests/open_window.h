@@ -1,0 +1,25 @@
+#pragma once
+
+#include "file_import_app.h"
+#include "modal_driver.h"
+
+#include <QString>
+#include <QWidget>
+
+// The program's window as a test meets it: shown, with a driver that answers its dialogs, and
+// the texts it shows read back from its widgets.
+class OpenWindow
+{
+public:
+    OpenWindow();
+
+    QString shown(const char *field_name) const;
+    QString status() const;
+    void click(const QString &button_text);
+    // Fails the test if a dialog opened that no answer expected, or an expected one never did.
+    void verify_dialogs_answered() const;
+
+    QWidget root;
+    FileImportApp app;
+    ModalDriver driver;
+};
