@@ -234,22 +234,22 @@ void FileImportApp::select_file()
 
 void FileImportApp::update_file_info(const QString &file_path_text)
 {
+    // An earlier file's size beside this file's name would be a wrong answer: it goes first.
+    const auto report_failure = [this](const QString &description) {
+        file_size.set({});
+        show_error_box(root, u"Erreur lors de la lecture des informations:"_s, description);
+    };
     try {
         file_name.set(last_path_component(file_path_text));
         file_path.set(file_path_text);
         const FileSizeQuery size = query_file_size(file_path_text);
         if (!size.error_description.isEmpty()) {
-            // An earlier file's size beside this file's name would be a wrong answer.
-            file_size.set({});
-            show_error_box(
-                root, u"Erreur lors de la lecture des informations:"_s, size.error_description);
+            report_failure(size.error_description);
             return;
         }
         file_size.set(format_file_size(size.size_bytes));
     } catch (...) {
-        file_size.set({});
-        show_error_box(
-            root, u"Erreur lors de la lecture des informations:"_s, describe_current_exception());
+        report_failure(describe_current_exception());
     }
 }
 
