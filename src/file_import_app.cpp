@@ -1,5 +1,6 @@
 #include "file_import_app.h"
 
+#include "eliding_label.h"
 #include "file_queries.h"
 
 #include <QClipboard>
@@ -58,6 +59,9 @@ QVBoxLayout *with_space(QWidget *widget, QMargins space, Qt::Alignment alignment
     cell->addWidget(widget, 0, alignment);
     return cell;
 }
+
+// Between the status line's sunken border and its text, as in a desktop program's status bar.
+constexpr int status_text_indent = 4;
 
 QMargins above_below(int above, int below)
 {
@@ -203,12 +207,11 @@ void FileImportApp::create_widgets()
     place(action_frame, 4, above_below(20, 20), centred);
 
     status_var.set(u"Prêt - Sélectionnez un fichier"_s);
-    auto *status_bar = new QLabel(main_frame);
+    auto *status_bar = new ElidingLabel(main_frame);
     status_bar->setObjectName(u"status_bar"_s);
     status_bar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     status_bar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    // File names come from outside: never let one be read as markup.
-    status_bar->setTextFormat(Qt::PlainText);
+    status_bar->setIndent(status_text_indent);
     status_var.bind(status_bar);
     place(status_bar, 5, above_below(20, 0), stretched);
 

@@ -1,9 +1,12 @@
+#include "eliding_label.h"
 #include "file_import_app.h"
 #include "modal_driver.h"
 #include "toolkit_session.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -21,6 +25,9 @@ class tst_main_window : public QObject
 {
     Q_OBJECT
 
+public:
+    static void initMain() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
+
 private slots:
     void initTestCase();
     void init();
@@ -30,9 +37,12 @@ private slots:
     void builds_the_widget_tree_in_order();
     void lays_out_the_main_area();
     void lays_out_the_information_rows();
+    void keeps_the_status_text_inside_its_border();
     void keeps_the_layout_when_resized_data();
     void keeps_the_layout_when_resized();
     void sizes_widgets_in_characters();
+    void keeps_its_size_whatever_the_texts_data();
+    void keeps_its_size_whatever_the_texts();
     void fields_are_read_only_but_selectable();
     void names_each_field_by_its_caption();
     void speaks_french_in_toolkit_menus();
@@ -110,7 +120,7 @@ void tst_main_window::builds_the_widget_tree_in_order()
         u"QFrame separator"_s,
         u"QGroupBox info_frame Informations du fichier"_s,
         u"QFrame action_frame"_s,
-        u"QLabel status_bar Prêt - Sélectionnez un fichier"_s,
+        u"ElidingLabel status_bar Prêt - Sélectionnez un fichier"_s,
     };
     QCOMPARE(describe_children(child<QFrame>(u"main_frame"_s)), main_area);
     const QStringList info_frame {
@@ -207,6 +217,30 @@ void tst_main_window::lays_out_the_information_rows()
     QCOMPARE(contents.bottom(), fields[2]->geometry().bottom() + 2 + 10);
 }
 
+void tst_main_window::keeps_the_status_text_inside_its_border()
+{
+    auto *status_bar = child<QLabel>(u"status_bar"_s);
+    const QImage image = status_bar->grab().toImage();
+    const int border = status_bar->frameWidth();
+    const QColor background = image.pixelColor(image.width() - border - 2, image.height() / 2);
+    const auto has_ink = [&](int x) {
+        for (int y = border; y < image.height() - border; ++y) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - background.red()) + qAbs(pixel.green() - background.green())
+                    + qAbs(pixel.blue() - background.blue())
+                > 96)
+                return true;
+        }
+        return false;
+    };
+    int first_ink = border;
+    while (first_ink < image.width() && !has_ink(first_ink))
+        ++first_ink;
+    // 4 pixels of margin, then the first letter's own side bearing.
+    QVERIFY2(first_ink >= border + 4 && first_ink <= border + 4 + 2,
+        qPrintable(u"text starts %1 pixels inside the border"_s.arg(first_ink - border)));
+}
+
 void tst_main_window::keeps_the_layout_when_resized_data()
 {
     QTest::addColumn<QSize>("size");
@@ -252,6 +286,75 @@ void tst_main_window::sizes_widgets_in_characters()
         QVERIFY(field->minimumWidth() >= 40 * field->fontMetrics().averageCharWidth());
         QVERIFY(field->minimumWidth() < 44 * field->fontMetrics().averageCharWidth());
     }
+}
+
+void tst_main_window::keeps_its_size_whatever_the_texts_data()
+{
+    QTest::addColumn<int>("name_length");
+    QTest::addColumn<int>("path_length");
+    QTest::addColumn<bool>("widened_at_once");
+    QTest::newRow("a 200-character name") << 200 << 0 << false;
+    QTest::newRow("the same in a 1000-character path") << 200 << 1000 << false;
+    QTest::newRow("a long name in a window widened before") << 200 << 0 << true;
+}
+
+// Folders under base until the path reaches length characters, then the file itself.
+static QString make_long_path(const QString &base, const QString &name, int length)
+{
+    QString folder = base;
+    while (folder.size() + 1 + name.size() < length) {
+        const int room = length - int(folder.size()) - 2 - int(name.size());
+        folder += u'/' + QString(qBound(1, room, 200), u'd');
+    }
+    if (!QDir().mkpath(folder))
+        return {};
+    QFile file(folder + u'/' + name);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    return file.fileName();
+}
+
+void tst_main_window::keeps_its_size_whatever_the_texts()
+{
+    QFETCH(int, name_length);
+    QFETCH(int, path_length);
+    QFETCH(bool, widened_at_once);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString name = u"Relevé exporté "_s + QString(name_length - 19, u'x') + u".pdf"_s;
+    const QString path = make_long_path(folder.path(), name, path_length);
+    QVERIFY2(!path.isEmpty(), "the file system refused the long path");
+    QCOMPARE(name.size(), name_length);
+    QVERIFY(path.size() >= path_length);
+
+    if (widened_at_once)
+        root->resize(1200, 400);
+    const QSize size_before = root->size();
+    const QSize minimum_before = root->minimumSize();
+    ModalDriver driver;
+    driver.expect(choose_file(path));
+    QTest::mouseClick(child<QPushButton>(u"select_button"_s), Qt::LeftButton);
+    QVERIFY(driver.all_answered());
+    // The layout takes in the new texts from posted events.
+    QTest::qWait(50);
+
+    QCOMPARE(root->size(), size_before);
+    QCOMPARE(root->minimumSize(), minimum_before);
+    QCOMPARE(child<QLineEdit>(u"name_entry"_s)->text(), name);
+    QCOMPARE(child<QLineEdit>(u"path_entry"_s)->text(), path);
+    auto *status_bar = child<ElidingLabel>(u"status_bar"_s);
+    QCOMPARE(status_bar->text(), u"Fichier sélectionné: "_s + name);
+    const QString shown = status_bar->shown_text();
+    QVERIFY2(shown.startsWith(u"Fichier sélectionné: Relevé"_s) && shown.endsWith(u'…'),
+        qPrintable(shown));
+    QVERIFY(status_bar->text().startsWith(shown.chopped(1)));
+
+    root->resize(size_before.width() + 400, size_before.height());
+    QTRY_COMPARE(status_bar->width(), size_before.width() + 400 - 2 * 20);
+    const QString shown_wider = status_bar->shown_text();
+    QVERIFY2(shown_wider.size() > shown.size(), qPrintable(shown_wider));
+    QVERIFY(status_bar->text().startsWith(shown_wider.chopped(1)));
+    QCOMPARE(root->minimumSize(), minimum_before);
 }
 
 void tst_main_window::fields_are_read_only_but_selectable()

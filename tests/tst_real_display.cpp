@@ -28,6 +28,7 @@ public:
 private slots:
     void initTestCase();
     void the_window_is_600_by_400_on_screen();
+    void a_long_name_leaves_the_window_its_size_on_screen();
     void another_program_reads_the_copied_path();
     void closing_the_window_ends_the_program_with_status_0();
 
@@ -49,6 +50,46 @@ void tst_real_display::the_window_is_600_by_400_on_screen()
     QVERIFY(QTest::qWaitForWindowExposed(&root));
     QCOMPARE(root.size(), QSize(600, 400));
     QCOMPARE(root.windowHandle()->size(), QSize(600, 400));
+}
+
+// The smallest size that the window asks the window manager for (WM_NORMAL_HINTS), or none.
+static QSize minimum_size_hint_on_screen(const QWidget &window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11->connection();
+    const auto cookie = xcb_get_property(connection, 0, xcb_window_t(window.winId()),
+        XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    constexpr quint32 program_minimum_size = 1 << 4;
+    if (!reply || xcb_get_property_value_length(reply.get()) < 7 * 4)
+        return {};
+    const auto *hints = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+    if (!(hints[0] & program_minimum_size))
+        return {};
+    return QSize(int(hints[5]), int(hints[6]));
+}
+
+void tst_real_display::a_long_name_leaves_the_window_its_size_on_screen()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"Relevé "_s + QString(189, u'x') + u".pdf"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    OpenWindow window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.root));
+    const QSize hint_before = minimum_size_hint_on_screen(window.root);
+    window.driver.expect(choose_file(path));
+    window.click(u"Sélectionner un fichier"_s);
+    window.verify_dialogs_answered();
+    QTest::qWait(200);
+
+    QCOMPARE(window.root.windowHandle()->size(), QSize(600, 400));
+    const QSize hint_after = minimum_size_hint_on_screen(window.root);
+    QCOMPARE(hint_after, hint_before);
+    QVERIFY(hint_after.width() < 600);
 }
 
 void tst_real_display::another_program_reads_the_copied_path()
