@@ -1,11 +1,10 @@
 #include "file_import_app.h"
 
 #include "eliding_label.h"
+#include "file_dialog.h"
 #include "file_queries.h"
 
 #include <QClipboard>
-#include <QCoreApplication>
-#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -29,26 +28,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Windows' own dialog reads "*.*" as every file; Qt's widget dialog, used everywhere else, takes
-// it literally and would hide every name without a dot.
-QString every_file_pattern()
-{
-#ifdef Q_OS_WIN
-    if (!QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs))
-        return u"*.*"_s;
-#endif
-    return u"*"_s;
-}
-
-QString file_type_filters()
-{
-    return u"Tous les fichiers (%1);;"_s.arg(every_file_pattern())
-        + u"Fichiers texte (*.txt);;"
-          u"Images (*.png *.jpg *.jpeg *.gif *.bmp);;"
-          u"Documents (*.pdf *.doc *.docx);;"
-          u"Feuilles de calcul (*.xlsx *.xls *.csv)"_s;
-}
 
 // A grid cell's outer spacing is a box around the widget whose margins are that spacing.
 QVBoxLayout *with_space(QWidget *widget, QMargins space, Qt::Alignment alignment = {})
@@ -221,17 +200,22 @@ void FileImportApp::create_widgets()
 
 void FileImportApp::select_file()
 {
-    try {
-        const QString chosen_path = QFileDialog::getOpenFileName(
-            &root, u"Sélectionner un fichier"_s, QString(), file_type_filters());
-        if (chosen_path.isEmpty())
-            return;
-        update_file_info(chosen_path);
-        status_var.set(u"Fichier sélectionné: "_s + last_path_component(chosen_path));
-    } catch (...) {
-        show_error_box(
-            root, u"Erreur lors de la sélection du fichier:"_s, describe_current_exception());
+    const auto report_failure = [this](const QString &description) {
+        show_error_box(root, u"Erreur lors de la sélection du fichier:"_s, description);
         status_var.set(u"Erreur lors de la sélection"_s);
+    };
+    try {
+        const FileChoice choice = ask_for_file(root);
+        if (!choice.error_description.isEmpty()) {
+            report_failure(choice.error_description);
+            return;
+        }
+        if (choice.path.isEmpty())
+            return;
+        update_file_info(choice.path);
+        status_var.set(u"Fichier sélectionné: "_s + last_path_component(choice.path));
+    } catch (...) {
+        report_failure(describe_current_exception());
     }
 }
 

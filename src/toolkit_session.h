@@ -2,9 +2,7 @@
 
 #include <QTranslator>
 
-#ifdef Q_OS_WIN
-#include <QVariantMap>
-#else
+#ifndef Q_OS_WIN
 #include <QTemporaryDir>
 #endif
 
@@ -15,15 +13,12 @@ class ToolkitSession
 {
 public:
     ToolkitSession();
-    ~ToolkitSession();
     ToolkitSession(const ToolkitSession &) = delete;
     ToolkitSession &operator=(const ToolkitSession &) = delete;
 
 private:
     QTranslator french_catalogue;
-#ifdef Q_OS_WIN
-    QVariantMap file_dialog_state_before;
-#else
+#ifndef Q_OS_WIN
     QTemporaryDir run_settings_folder;
 #endif
 };

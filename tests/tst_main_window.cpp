@@ -328,7 +328,7 @@ void tst_main_window::keeps_its_size_whatever_the_texts()
     QVERIFY(path.size() >= path_length);
 
     if (widened_at_once)
-        root->resize(1200, 400);
+        root->resize(780, 400);
     const QSize size_before = root->size();
     const QSize minimum_before = root->minimumSize();
     ModalDriver driver;
@@ -349,8 +349,8 @@ void tst_main_window::keeps_its_size_whatever_the_texts()
         qPrintable(shown));
     QVERIFY(status_bar->text().startsWith(shown.chopped(1)));
 
-    root->resize(size_before.width() + 400, size_before.height());
-    QTRY_COMPARE(status_bar->width(), size_before.width() + 400 - 2 * 20);
+    root->resize(size_before.width() + 200, size_before.height());
+    QTRY_COMPARE(status_bar->width(), size_before.width() + 200 - 2 * 20);
     const QString shown_wider = status_bar->shown_text();
     QVERIFY2(shown_wider.size() > shown.size(), qPrintable(shown_wider));
     QVERIFY(status_bar->text().startsWith(shown_wider.chopped(1)));

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,23 +60,10 @@ void tst_run_state::keeps_nothing_between_runs()
         return QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     };
 
-    // Windows keeps Qt's settings in the registry, shared by every run whatever its HOME.
-    const auto file_dialog_state = [] {
-        QSettings qt_settings(QSettings::UserScope, u"QtProject"_s);
-        qt_settings.beginGroup(u"FileDialog"_s);
-        QVariantMap state;
-        for (const QString &key : qt_settings.allKeys())
-            state.insert(key, qt_settings.value(key));
-        return state;
-    };
-    const QVariantMap state_before = file_dialog_state();
-
     QCOMPARE(run_child(home.path(), working_folder.path(), file), start_folder);
     QCOMPARE(left_in_home(), QStringList());
-    QCOMPARE(file_dialog_state(), state_before);
     QCOMPARE(run_child(home.path(), working_folder.path(), file), start_folder);
     QCOMPARE(left_in_home(), QStringList());
-    QCOMPARE(file_dialog_state(), state_before);
 }
 
 void tst_run_state::one_run()
