@@ -1,11 +1,17 @@
-// Each action's cost inside the running program, repaint included: a selection from the chosen
-// path to the updated display (without the dialog), each copy, and a clear.
+// Each action's cost inside the running program, repaint included, against the same change of
+// the same kinds of widgets in the empty Qt window: a selection from the chosen path to the
+// updated display (without the dialog), each copy, and a clear. The two are timed in turn, run
+// after run, so that both see the same machine.
+#include "baseline_window.h"
 #include "file_import_app.h"
 #include "toolkit_session.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -16,26 +22,45 @@
 #include <vector>
 
 static constexpr int runs = 1000;
+static constexpr double target_ratio = 1.10;
 
-static void report(
-    const char *action, const std::function<void()> &prepare, const std::function<void()> &act)
+struct Change
 {
-    std::vector<double> milliseconds;
+    std::function<void()> prepare;
+    std::function<void()> act;
+};
+
+// The time of act, from its start until the changed widgets have repainted.
+static double milliseconds_of(const Change &change)
+{
+    change.prepare();
+    QCoreApplication::processEvents();
+    QElapsedTimer timer;
+    timer.start();
+    change.act();
+    QCoreApplication::processEvents();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+static double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+static void report(const char *action, const Change &program, const Change &baseline)
+{
+    std::vector<double> program_times, baseline_times;
     for (int i = 0; i < runs; ++i) {
-        prepare();
-        QCoreApplication::processEvents();
-        QElapsedTimer timer;
-        timer.start();
-        act();
-        // The changed widgets repaint and reach the window here.
-        QCoreApplication::processEvents();
-        milliseconds.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        program_times.push_back(milliseconds_of(program));
+        baseline_times.push_back(milliseconds_of(baseline));
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    const double median = milliseconds[runs / 2];
-    const double p90 = milliseconds[runs * 9 / 10];
-    std::printf("  %-34s median %.3f ms  p90 %.3f ms  (target median <= 1 ms: %s)\n", action,
-        median, p90, median <= 1.0 ? "met" : "MISSED");
+    const double program_median = median(program_times);
+    const double baseline_median = median(baseline_times);
+    const double ratio = program_median / baseline_median;
+    std::printf("  %-28s median %.3f ms  empty window %.3f ms  ratio %.3f (target <= %.2f: %s)\n",
+        action, program_median, baseline_median, ratio, target_ratio,
+        ratio <= target_ratio ? "met" : "MISSED");
 }
 
 int main(int argc, char *argv[])
@@ -44,23 +69,85 @@ int main(int argc, char *argv[])
     const ToolkitSession toolkit_session;
     QWidget root;
     FileImportApp app(root);
+    root.move(0, 0);
     root.show();
-    if (!QTest::qWaitForWindowExposed(&root))
+    BaselineWindow baseline;
+    baseline.move(640, 0);
+    baseline.show();
+    if (!QTest::qWaitForWindowExposed(&root) || !QTest::qWaitForWindowExposed(&baseline))
         return 1;
 
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Relevé de compte été.pdf"));
+    const QString name = QStringLiteral("Relevé de compte été.pdf");
+    const QString path = folder.filePath(name);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !file.resize(1572864))
         return 1;
     file.close();
 
-    std::printf("Actions inside the running program, %d runs each, repaint included:\n", runs);
-    const auto shown = [&] { app.update_file_info(path); };
-    report(
-        "selection (path to display)", [&] { app.clear_info(); }, shown);
-    report("Copier le nom", shown, [&] { app.copy_filename(); });
-    report("Copier le chemin", shown, [&] { app.copy_filepath(); });
-    report("Effacer", shown, [&] { app.clear_info(); });
+    // The same texts in both windows; each prepare leaves a different status text, so that
+    // every action repaints the status line too. A copy in any Qt program hands the text to the
+    // clipboard, which costs a round trip to the X server: the empty window does it too.
+    const auto show_in_baseline = [&] {
+        baseline.fields[0]->setText(name);
+        baseline.fields[1]->setText(path);
+        baseline.fields[2]->setText(QStringLiteral("1.5 Mo"));
+    };
+    const auto clear_baseline = [&] {
+        for (QLineEdit *field : baseline.fields)
+            field->clear();
+        baseline.status->setText(QStringLiteral("Informations effacées"));
+    };
+    auto *program_status = root.findChild<QLabel *>(QStringLiteral("status_bar"));
+    const auto show_in_program = [&] {
+        app.clear_info();
+        app.update_file_info(path);
+    };
+
+    std::printf("Actions inside the running program against the same change in the empty Qt "
+                "window,\n%d interleaved runs each, repaint included:\n",
+        runs);
+    report("selection (path to display)",
+        { [&] { app.clear_info(); },
+            [&] {
+                app.update_file_info(path);
+                // Only the dialog leads to select_file's last step: its status text is set here.
+                program_status->setText(QStringLiteral("Fichier sélectionné: ") + name);
+            } },
+        { clear_baseline, [&] {
+             show_in_baseline();
+             baseline.status->setText(QStringLiteral("Fichier sélectionné: ") + name);
+         } });
+    report("Copier le nom", { show_in_program, [&] { app.copy_filename(); } },
+        { [&] {
+             show_in_baseline();
+             baseline.status->setText(QStringLiteral("Informations effacées"));
+         },
+            [&] {
+                QGuiApplication::clipboard()->setText(name);
+                baseline.status->setText(
+                    QStringLiteral("Nom du fichier copié dans le presse-papier"));
+            } });
+    report("Copier le chemin", { show_in_program, [&] { app.copy_filepath(); } },
+        { [&] {
+             show_in_baseline();
+             baseline.status->setText(QStringLiteral("Informations effacées"));
+         },
+            [&] {
+                QGuiApplication::clipboard()->setText(path);
+                baseline.status->setText(
+                    QStringLiteral("Chemin du fichier copié dans le presse-papier"));
+            } });
+    report("Effacer",
+        { [&] {
+             show_in_program();
+             app.copy_filename();
+         },
+            [&] { app.clear_info(); } },
+        { [&] {
+             show_in_baseline();
+             baseline.status->setText(QStringLiteral("Nom du fichier copié dans le presse-papier"));
+         },
+            clear_baseline });
     return 0;
 }

@@ -16,7 +16,12 @@ clang-format --dry-run --Werror "${sources[@]}"
 cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
     -DVALDREMO_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build build/tests -j "$jobs" --target valdremo_core_autogen
-clang-tidy --quiet -p build/tests src/*.cpp 2> >(grep -v "warnings generated" >&2)
+# The *_win.cpp files are built only for Windows; the Windows leg compiles them with -Werror.
+linux_sources=()
+for source in src/*.cpp; do
+    [[ "$source" == *_win.cpp ]] || linux_sources+=("$source")
+done
+clang-tidy --quiet -p build/tests "${linux_sources[@]}" 2> >(grep -v "warnings generated" >&2)
 
 echo "== Test suite with sanitizers"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \

@@ -257,9 +257,9 @@ void FileImportApp::copy_to_clipboard(const BoundText &value, const QString &suc
         QMessageBox::warning(&root, u"Attention"_s, u"Aucun fichier sélectionné"_s);
         return;
     }
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(text);
+    // Setting the text replaces all that the clipboard held, in every format, at once: emptying
+    // it first would only hand the clipboard to nobody for a moment.
+    QGuiApplication::clipboard()->setText(text);
     status_var.set(success_message);
 }
 

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QImage>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -93,9 +95,18 @@ void tst_copy_and_clear::copies_the_shown_value()
     QFETCH(bool, copies_the_path);
     QFETCH(QString, status);
     choose(chosen_path);
+    // Whatever the clipboard held before, in any format, is replaced.
+    auto *earlier = new QMimeData;
+    earlier->setHtml(u"<b>avant</b>"_s);
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    earlier->setImageData(image);
+    QGuiApplication::clipboard()->setMimeData(earlier);
     window->click(button);
     const QString expected = copies_the_path ? chosen_path : u"Facture n°12 – été.pdf"_s;
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasHtml());
+    QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasImage());
     QCOMPARE(QGuiApplication::clipboard()->text(),
         window->shown(copies_the_path ? "path_entry" : "name_entry"));
     QCOMPARE(window->status(), status);
