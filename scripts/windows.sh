@@ -2,9 +2,10 @@
 # The Windows leg: builds the program and its tests for 64-bit Windows with MinGW against the Qt
 # named by VALDREMO_QT_MINGW (a folder, or the qt6-mingw.tar.zst archive), runs the whole Qt Test
 # suite under Wine, deploys the program and starts the deployed program once under Wine.
-# Everything it makes, Wine prefix included, stays in build/windows. Runs as root or via sudo.
-#   scripts/windows.sh          build, deploy, run the suite and the smoke run under Wine
-#   scripts/windows.sh deploy   build and deploy only: build/windows/Valdremo and its ZIP
+# Then it installs, upgrades and removes the MSI package under Wine (windows-installer-test.sh).
+# Everything it makes, Wine prefixes included, stays in build/windows. Runs as root or via sudo.
+#   scripts/windows.sh          build, deploy, run the suite, the smoke run and the installer test
+#   scripts/windows.sh deploy   build and deploy only: build/windows/Valdremo, its ZIP and MSI
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root_dir=$PWD
@@ -50,11 +51,27 @@ cmake -S . -B "$build/tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_TESTING=ON -DVALDREMO_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$build/tree" -j "$jobs"
 
-echo "== Deployed folder"
+echo "== Deployed folder, ZIP and MSI"
+version=$(sed -n 's/^project(Valdremo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 rm -rf "$build/Valdremo"
 cmake --install "$build/tree" --prefix "$build/Valdremo" >/dev/null
 (cd "$build/tree" && cpack -B "$build" >/dev/null)
-echo "$build/Valdremo and $build/Valdremo-$(sed -n 's/^project(Valdremo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-windows-x64.zip"
+rm -f "$build/Valdremo-$version-windows-x64.json"
+zip=$build/Valdremo-$version-windows-x64.zip
+msi=$build/Valdremo-$version-windows-x64.msi
+# Nothing that a user downloads carries debug sections, and the sizes stay where stripping puts them.
+while IFS= read -r -d '' binary; do
+    if x86_64-w64-mingw32-objdump -h "$binary" | grep -q ' \.debug_'; then
+        echo "error: ${binary#"$build/"} has debug sections" >&2
+        exit 1
+    fi
+done < <(find "$build/Valdremo" \( -name '*.exe' -o -name '*.dll' \) -print0)
+folder_bytes=$(du -sb "$build/Valdremo" | cut -f1)
+zip_bytes=$(stat -c %s "$zip")
+msi_bytes=$(stat -c %s "$msi")
+((folder_bytes <= 26000000)) || { echo "error: the folder is $folder_bytes bytes, over 26 MB" >&2; exit 1; }
+((zip_bytes <= 11000000)) || { echo "error: the ZIP is $zip_bytes bytes, over 11 MB" >&2; exit 1; }
+echo "$build/Valdremo ($folder_bytes bytes), its ZIP ($zip_bytes bytes) and MSI ($msi_bytes bytes)"
 [[ "${1:-}" == deploy ]] && exit 0
 
 echo "== Wine prefix and display"
@@ -99,3 +116,6 @@ grep -q 'Subsystem.*Windows GUI' <<<"$headers" \
     || { echo "error: Valdremo.exe is not a GUI executable" >&2; exit 1; }
 # Without WINEPATH, as on a Windows machine where nothing but the folder is installed.
 WINEPATH= wine "$build/tree/windows_smoke_run.exe" "$(windows_path "$build/Valdremo/Valdremo.exe")" </dev/null
+wineserver -k </dev/null >/dev/null 2>&1 || true
+
+scripts/windows-installer-test.sh "$build" "$version"
