@@ -118,26 +118,21 @@ int main(int argc, char *argv[])
              show_in_baseline();
              baseline.status->setText(QStringLiteral("Fichier sélectionné: ") + name);
          } });
+    // A copy in the empty window: the same text to the clipboard, the same kind of status.
+    const auto baseline_copy = [&](const QString &text, const QString &status) -> Change {
+        return { [&] {
+                    show_in_baseline();
+                    baseline.status->setText(QStringLiteral("Informations effacées"));
+                },
+            [&, text, status] {
+                QGuiApplication::clipboard()->setText(text);
+                baseline.status->setText(status);
+            } };
+    };
     report("Copier le nom", { show_in_program, [&] { app.copy_filename(); } },
-        { [&] {
-             show_in_baseline();
-             baseline.status->setText(QStringLiteral("Informations effacées"));
-         },
-            [&] {
-                QGuiApplication::clipboard()->setText(name);
-                baseline.status->setText(
-                    QStringLiteral("Nom du fichier copié dans le presse-papier"));
-            } });
+        baseline_copy(name, QStringLiteral("Nom du fichier copié dans le presse-papier")));
     report("Copier le chemin", { show_in_program, [&] { app.copy_filepath(); } },
-        { [&] {
-             show_in_baseline();
-             baseline.status->setText(QStringLiteral("Informations effacées"));
-         },
-            [&] {
-                QGuiApplication::clipboard()->setText(path);
-                baseline.status->setText(
-                    QStringLiteral("Chemin du fichier copié dans le presse-papier"));
-            } });
+        baseline_copy(path, QStringLiteral("Chemin du fichier copié dans le presse-papier")));
     report("Effacer",
         { [&] {
              show_in_program();
