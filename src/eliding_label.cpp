@@ -20,7 +20,7 @@ QString ElidingLabel::shown_text() const
 
 QRect ElidingLabel::text_area() const
 {
-    // The indent keeps the text off the frame at both ends, the cut one included.
+    // The indent adds to the margin at both ends, the cut one included.
     const int side = margin() + qMax(0, indent());
     return contentsRect().adjusted(side, margin(), -side, -margin());
 }

@@ -39,8 +39,10 @@ QVBoxLayout *with_space(QWidget *widget, QMargins space, Qt::Alignment alignment
     return cell;
 }
 
-// Between the status line's sunken border and its text, as in a desktop program's status bar.
-constexpr int status_text_indent = 4;
+// Between the status line's sunken border and its text, as in a desktop program's status bar:
+// 2 pixels above and below, 4 at either end.
+constexpr int status_text_margin = 2;
+constexpr int status_text_indent = 2;
 
 QMargins above_below(int above, int below)
 {
@@ -190,6 +192,7 @@ void FileImportApp::create_widgets()
     status_bar->setObjectName(u"status_bar"_s);
     status_bar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     status_bar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    status_bar->setMargin(status_text_margin);
     status_bar->setIndent(status_text_indent);
     status_var.bind(status_bar);
     place(status_bar, 5, above_below(20, 0), stretched);

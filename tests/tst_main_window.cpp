@@ -223,22 +223,33 @@ void tst_main_window::keeps_the_status_text_inside_its_border()
     const QImage image = status_bar->grab().toImage();
     const int border = status_bar->frameWidth();
     const QColor background = image.pixelColor(image.width() - border - 2, image.height() / 2);
-    const auto has_ink = [&](int x) {
-        for (int y = border; y < image.height() - border; ++y) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (qAbs(pixel.red() - background.red()) + qAbs(pixel.green() - background.green())
-                    + qAbs(pixel.blue() - background.blue())
-                > 96)
+    const auto is_ink = [&](int x, int y) {
+        const QColor pixel = image.pixelColor(x, y);
+        return qAbs(pixel.red() - background.red()) + qAbs(pixel.green() - background.green())
+            + qAbs(pixel.blue() - background.blue())
+            > 96;
+    };
+    const auto column_has_ink = [&](int x) {
+        for (int y = border; y < image.height() - border; ++y)
+            if (is_ink(x, y))
                 return true;
-        }
+        return false;
+    };
+    const auto row_has_ink = [&](int y) {
+        for (int x = border; x < image.width() - border; ++x)
+            if (is_ink(x, y))
+                return true;
         return false;
     };
     int first_ink = border;
-    while (first_ink < image.width() && !has_ink(first_ink))
+    while (first_ink < image.width() && !column_has_ink(first_ink))
         ++first_ink;
     // 4 pixels of margin, then the first letter's own side bearing.
     QVERIFY2(first_ink >= border + 4 && first_ink <= border + 4 + 2,
         qPrintable(u"text starts %1 pixels inside the border"_s.arg(first_ink - border)));
+    // And 2 at least above and below the letters.
+    for (int y : { border, border + 1, image.height() - border - 2, image.height() - border - 1 })
+        QVERIFY2(!row_has_ink(y), qPrintable(u"ink in row %1"_s.arg(y)));
 }
 
 void tst_main_window::keeps_the_layout_when_resized_data()
