@@ -3,6 +3,5 @@
 include(${CMAKE_CURRENT_LIST_DIR}/build_msi.cmake)
 
 set(msi "${CPACK_PACKAGE_DIRECTORY}/${CPACK_PACKAGE_FILE_NAME}.msi")
-message(STATUS "staging: ${CPACK_TEMPORARY_DIRECTORY}")
 valdremo_build_msi("${CPACK_TEMPORARY_DIRECTORY}" "${CPACK_PACKAGE_VERSION}" "${msi}")
 set(CPACK_EXTERNAL_BUILT_PACKAGES "${msi}")

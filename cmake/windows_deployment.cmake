@@ -41,7 +41,6 @@ install(FILES ${french_catalogue} DESTINATION translations)
 
 # The ZIP runs from any folder; the MSI installs (see cmake/build_msi.cmake).
 set(CPACK_GENERATOR ZIP External)
-set(CPACK_PACKAGE_NAME Valdremo)
 set(CPACK_PACKAGE_VENDOR Valdremo)
 set(CPACK_PACKAGE_FILE_NAME "Valdremo-${PROJECT_VERSION}-windows-x64")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)

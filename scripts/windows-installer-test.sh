@@ -13,9 +13,9 @@ older_version=0.9.0
 
 fail() {
     echo "error: installer: $*" >&2
-    if [[ -n "${WINEPREFIX:-}" ]]; then
+    if [[ -n "${installed_apps:-}" ]]; then
         echo "installed-apps entries:" >&2
-        registry_export "$uninstall_key" >&2
+        echo "$installed_apps" >&2
     fi
     exit 1
 }
@@ -72,20 +72,23 @@ registry_export() {
     wine reg export "$1" "$(windows_path "$file")" /y </dev/null >/dev/null 2>&1 || return 0
     iconv -f UTF-16LE -t UTF-8 "$file" | tr -d '\r'
 }
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
-# The installed-apps entries named Valdremo, and a value of the one there is.
+# The installed-apps entries, read once per check: those named Valdremo, and a value of the one
+# there is.
+read_installed_apps() {
+    installed_apps=$(registry_export 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall')
+}
 uninstall_entries() {
-    registry_export "$uninstall_key" \
-        | awk '/^\[/ { key = $0 } $0 == "\"DisplayName\"=\"Valdremo\"" { print key }'
+    awk '/^\[/ { key = $0 } $0 == "\"DisplayName\"=\"Valdremo\"" { print key }' <<<"$installed_apps"
 }
 entry_value() {
-    registry_export "$uninstall_key" | awk -v name="\"$1\"" '
+    awk -v name="\"$1\"" '
         /^\[/ { in_entry = 0; value = "" }
         $0 == "\"DisplayName\"=\"Valdremo\"" { in_entry = 1 }
         index($0, name "=") == 1 { value = substr($0, length(name) + 2) }
-        in_entry && value != "" { gsub(/^"|"$/, "", value); print value; exit }'
+        in_entry && value != "" { gsub(/^"|"$/, "", value); print value; exit }' <<<"$installed_apps"
 }
 check_installed() { # FOLDER VERSION
+    read_installed_apps
     same_files "$1" || fail "$1 does not hold exactly the deployed files"
     [[ $(uninstall_entries | wc -l) == 1 ]] || fail "not one installed-apps entry: $(uninstall_entries)"
     [[ "$(entry_value DisplayVersion)" == "$2" ]] || fail "the entry's version is $(entry_value DisplayVersion)"
@@ -96,6 +99,7 @@ check_installed() { # FOLDER VERSION
     find "$drive_c" -iname 'Valdremo.lnk' -path '*Start Menu/Programs/*' | grep -q . || fail "no Start-menu shortcut"
 }
 check_removed() {
+    read_installed_apps
     [[ ! -e "$default_folder" && ! -e "$chosen_folder" ]] || fail "files are left after removal"
     [[ -z "$(uninstall_entries)" ]] || fail "an installed-apps entry is left after removal"
     ! find "$drive_c" -iname 'Valdremo.lnk' | grep -q . || fail "the shortcut is left after removal"
@@ -119,6 +123,7 @@ rm -rf "$older_stage"
 older_msi=$build/Valdremo-$older_version-test.msi
 msiexec /i "$(windows_path "$older_msi")" /qn 'INSTALLDIR=C:\Outils\Valdremo\'
 [[ -f "$chosen_folder/ancien.txt" ]] || fail "the older version is not in the folder given at install"
+read_installed_apps
 [[ "$(entry_value DisplayVersion)" == $older_version ]] || fail "the older version is not installed"
 
 # The current one replaces it in place: one entry, the older one's extra file gone.

@@ -1,4 +1,5 @@
 #include "file_import_app.h"
+#include "fixture_files.h"
 #include "modal_driver.h"
 #include "open_window.h"
 #include "toolkit_session.h"
@@ -89,11 +90,7 @@ void tst_file_selection::cleanup()
 
 QString tst_file_selection::make_file(const QString &name, qint64 size) const
 {
-    const QString path = folder->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
-        return {};
-    return path;
+    return make_file_of_size(folder->filePath(name), size);
 }
 
 void tst_file_selection::click_select()

@@ -1,7 +1,10 @@
+#include "child_run.h"
 #include "file_queries.h"
+#include "fixture_files.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,19 +38,6 @@ private:
 enum class PathForm { as_qt_gives_it, native_separators, through_dot_and_dot_dot };
 Q_DECLARE_METATYPE(PathForm)
 
-namespace {
-
-QString make_file(const QString &path, qint64 size)
-{
-    QFile file(path);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !file.open(QIODevice::WriteOnly)
-        || !file.resize(size))
-        return {};
-    return path;
-}
-
-} // namespace
-
 void tst_file_size_query::init()
 {
     folder = std::make_unique<QTemporaryDir>();
@@ -76,10 +66,8 @@ void tst_file_size_query::sizes_the_file()
     QFETCH(QString, name);
     QFETCH(int, folder_length);
     QFETCH(PathForm, form);
-    QString folder_path = folder->path();
-    while (folder_path.size() < folder_length)
-        folder_path += u'/' + QString(100, u'd');
-    const QString path = make_file(folder_path + u'/' + name, 3000);
+    const QString folder_path = deep_folder_path(folder->path(), folder_length);
+    const QString path = make_file_of_size(folder_path + u'/' + name, 3000);
     QVERIFY2(!path.isEmpty(), "the file could not be made");
     QVERIFY(path.size() > folder_length);
 
@@ -95,7 +83,7 @@ void tst_file_size_query::sizes_the_file()
 
 void tst_file_size_query::sizes_the_target_of_a_symbolic_link()
 {
-    const QString target = make_file(folder->filePath(u"cible.bin"_s), 3072);
+    const QString target = make_file_of_size(folder->filePath(u"cible.bin"_s), 3072);
     const QString link = folder->filePath(u"lien vers cible"_s);
 #ifdef Q_OS_WIN
     // QFile::link() makes a shortcut (.lnk) there, which is a file of its own. Wine 8 answers
@@ -119,16 +107,11 @@ void tst_file_size_query::sizes_a_file_held_exclusively_by_another_process()
 #ifndef Q_OS_WIN
     QSKIP("only Windows lets a program refuse others the use of a file");
 #else
-    const QString path = make_file(folder->filePath(u"verrouillé.xlsx"_s), 5000);
+    const QString path = make_file_of_size(folder->filePath(u"verrouillé.xlsx"_s), 5000);
     QVERIFY(!path.isEmpty());
     QProcess holder;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"VALDREMO_TEST_HOLD"_s, path);
-    holder.setProcessEnvironment(environment);
-    holder.start(QCoreApplication::applicationFilePath(), { u"hold_open"_s });
-    QByteArray output;
-    while (!output.contains("held") && holder.waitForReadyRead(30000))
-        output += holder.readAllStandardOutput();
+    start_child_run(holder, u"hold_open"_s, u"VALDREMO_TEST_HOLD"_s, path);
+    const QByteArray output = read_until(holder, "held");
     QVERIFY2(output.contains("held"), output.constData());
 
     // The hold is real: opening the file to read it is refused.

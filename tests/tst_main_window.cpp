@@ -1,12 +1,11 @@
 #include "eliding_label.h"
 #include "file_import_app.h"
+#include "fixture_files.h"
 #include "modal_driver.h"
 #include "toolkit_session.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -309,22 +308,6 @@ void tst_main_window::keeps_its_size_whatever_the_texts_data()
     QTest::newRow("a long name in a window widened before") << 200 << 0 << true;
 }
 
-// Folders under base until the path reaches length characters, then the file itself.
-static QString make_long_path(const QString &base, const QString &name, int length)
-{
-    QString folder = base;
-    while (folder.size() + 1 + name.size() < length) {
-        const int room = length - int(folder.size()) - 2 - int(name.size());
-        folder += u'/' + QString(qBound(1, room, 200), u'd');
-    }
-    if (!QDir().mkpath(folder))
-        return {};
-    QFile file(folder + u'/' + name);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    return file.fileName();
-}
-
 void tst_main_window::keeps_its_size_whatever_the_texts()
 {
     QFETCH(int, name_length);
@@ -333,7 +316,8 @@ void tst_main_window::keeps_its_size_whatever_the_texts()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString name = u"Relevé exporté "_s + QString(name_length - 19, u'x') + u".pdf"_s;
-    const QString path = make_long_path(folder.path(), name, path_length);
+    const QString path = make_file_of_size(
+        deep_folder_path(folder.path(), path_length - 1 - int(name.size())) + u'/' + name, 0);
     QVERIFY2(!path.isEmpty(), "the file system refused the long path");
     QCOMPARE(name.size(), name_length);
     QVERIFY(path.size() >= path_length);

@@ -1,3 +1,4 @@
+#include "child_run.h"
 #include "native_dialog_driver.h"
 #include "open_window.h"
 #include "toolkit_session.h"
@@ -91,10 +92,7 @@ void tst_run_state::leaves_qt_settings_as_they_were()
     QCOMPARE(seeded.size(), 3);
 
     QProcess cancelled;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"VALDREMO_TEST_RUN"_s, u"cancel"_s);
-    cancelled.setProcessEnvironment(environment);
-    cancelled.start(QCoreApplication::applicationFilePath(), { u"one_run"_s });
+    start_child_run(cancelled, u"one_run"_s, u"VALDREMO_TEST_RUN"_s, u"cancel"_s);
     QVERIFY(cancelled.waitForFinished(60000));
     const QByteArray cancelled_output = cancelled.readAll();
     QCOMPARE(cancelled.exitStatus(), QProcess::NormalExit);
@@ -103,12 +101,8 @@ void tst_run_state::leaves_qt_settings_as_they_were()
     QCOMPARE(qt_settings_in_registry(), seeded);
 
     QProcess killed;
-    environment.insert(u"VALDREMO_TEST_RUN"_s, u"stay"_s);
-    killed.setProcessEnvironment(environment);
-    killed.start(QCoreApplication::applicationFilePath(), { u"one_run"_s });
-    QByteArray output;
-    while (!output.contains("dialog open") && killed.waitForReadyRead(30000))
-        output += killed.readAllStandardOutput();
+    start_child_run(killed, u"one_run"_s, u"VALDREMO_TEST_RUN"_s, u"stay"_s);
+    const QByteArray output = read_until(killed, "dialog open");
     QVERIFY2(output.contains("dialog open"), output.constData());
     killed.kill();
     QVERIFY(killed.waitForFinished(30000));
