@@ -1,13 +1,12 @@
 # The deployed Windows folder: `cmake --install` puts in its prefix everything Valdremo.exe
 # needs to start on a Windows machine with nothing installed, and CPack zips that folder.
 
-# Qt's French catalogue is the same file on every platform; a cross build takes Debian's.
-if(CMAKE_CROSSCOMPILING)
-    set(default_translations /usr/share/qt6/translations)
-else()
-    set(default_translations "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}")
+if(Qt6_VERSION VERSION_LESS 6.8)
+    message(FATAL_ERROR "The Windows packages are built with Qt 6.8 or later, not ${Qt6_VERSION}")
 endif()
-set(VALDREMO_QT_TRANSLATIONS_DIR "${default_translations}" CACHE PATH
+
+# Qt's French catalogue of the Qt that the program is built with.
+set(VALDREMO_QT_TRANSLATIONS_DIR "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_TRANSLATIONS}" CACHE PATH
     "Folder that holds Qt's qtbase_fr.qm")
 set(french_catalogue ${VALDREMO_QT_TRANSLATIONS_DIR}/qtbase_fr.qm)
 # The program looks for it in translations/ beside itself, where Qt puts the tests too.
@@ -36,8 +35,53 @@ install(TARGETS Valdremo RUNTIME DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
     ${mingw_runtime} DESTINATION .)
 install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
-install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
+# One plugin holds both Windows styles: Qt takes windows11 on Windows 11, windowsvista before it.
+install(FILES $<TARGET_FILE:Qt6::QModernWindowsStylePlugin> DESTINATION styles)
 install(FILES ${french_catalogue} DESTINATION translations)
+
+# Third-party notices: what the folder ships from other projects, under their licences, with the
+# licence texts as Debian ships them (the common licences and each package's copyright file).
+set(VALDREMO_QT_SOURCE_VERSION "${Qt6_VERSION}+dfsg-9+deb13u2" CACHE STRING
+    "Version of Debian's qt6-base source package that the Qt for MinGW was built from")
+set(VALDREMO_QT_SOURCE_PACKAGE "qt6-base ${VALDREMO_QT_SOURCE_VERSION} (Debian 13)")
+set(VALDREMO_QT_FEATURES_OFF "pkg_config sql network dbus xml concurrent printsupport opengl \
+vulkan tabletevent freetype fontconfig jpeg gif icu zstd androiddeployqt qmake \
+stack_clash_protection stack_protector (INPUT_opengl=no)")
+set(VALDREMO_QT_FEATURES_ON "testlib gui widgets")
+
+# The Debian package that a file of the compiler's comes from, with its version, and its
+# copyright file.
+function(valdremo_debian_package file package_variable copyright_variable)
+    get_filename_component(file "${file}" REALPATH)
+    execute_process(COMMAND dpkg-query -S "${file}" OUTPUT_VARIABLE owner
+        OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX REPLACE ":.*" "" package "${owner}")
+    execute_process(COMMAND dpkg-query -W -f=${package}\ $\{Version\} ${package}
+        OUTPUT_VARIABLE described COMMAND_ERROR_IS_FATAL ANY)
+    set(${package_variable} "${described}" PARENT_SCOPE)
+    set(${copyright_variable} /usr/share/doc/${package}/copyright PARENT_SCOPE)
+endfunction()
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
+    OUTPUT_VARIABLE libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libwinpthread-1.dll
+    OUTPUT_VARIABLE winpthreads OUTPUT_STRIP_TRAILING_WHITESPACE)
+valdremo_debian_package("${libstdcxx}" VALDREMO_GCC_RUNTIME_PACKAGE gcc_runtime_copyright)
+valdremo_debian_package("${winpthreads}" VALDREMO_WINPTHREADS_PACKAGE winpthreads_copyright)
+
+set(notices ${CMAKE_BINARY_DIR}/LICENCES)
+file(REMOVE_RECURSE ${notices})
+configure_file(${PROJECT_SOURCE_DIR}/packaging/notices.txt.in ${notices}/LISEZMOI.txt @ONLY)
+foreach(text /usr/share/common-licenses/LGPL-3 /usr/share/common-licenses/GPL-3
+        ${gcc_runtime_copyright} ${winpthreads_copyright})
+    if(NOT EXISTS ${text})
+        message(FATAL_ERROR "${text} is missing: the notices take the licence texts from there")
+    endif()
+endforeach()
+configure_file(/usr/share/common-licenses/LGPL-3 ${notices}/LGPL-3.0.txt COPYONLY)
+configure_file(/usr/share/common-licenses/GPL-3 ${notices}/GPL-3.0.txt COPYONLY)
+configure_file(${gcc_runtime_copyright} ${notices}/gcc-mingw-w64-runtime.copyright.txt COPYONLY)
+configure_file(${winpthreads_copyright} ${notices}/mingw-w64-winpthreads.copyright.txt COPYONLY)
+install(DIRECTORY ${notices} DESTINATION .)
 
 # The ZIP runs from any folder; the MSI installs (see cmake/build_msi.cmake).
 set(CPACK_GENERATOR ZIP External)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows leg: builds the program and its tests for 64-bit Windows with MinGW against the Qt
-# named by VALDREMO_QT_MINGW (a folder, or the qt6-mingw.tar.zst archive), runs the whole Qt Test
+# named by VALDREMO_QT_MINGW (a folder, or the qt6.8-mingw.tar.zst archive), runs the whole Qt Test
 # suite under Wine, deploys the program and starts the deployed program once under Wine.
 # Then it installs, upgrades and removes the MSI package under Wine (windows-installer-test.sh).
 # Everything it makes, Wine prefixes included, stays in build/windows. Runs as root or via sudo.
@@ -15,15 +15,16 @@ jobs=$(nproc)
 
 scripts/setup.sh --windows
 
-# The Qt for MinGW: a folder as it is, or the archive, checked against its sha256 when one lies
-# beside it and unpacked once into the build folder.
+# The Qt for MinGW: a folder laid out as the archive unpacks (qt6-mingw/, the Qt for Windows, and
+# qt6-host/, its Linux host tools of the same version), or the archive itself, checked against
+# its sha256 when one lies beside it and unpacked once into the build folder.
 mkdir -p "$build"
 if [[ -d "$qt_setting" ]]; then
-    qt_dir=$(realpath "$qt_setting")
+    qt_root=$(realpath "$qt_setting")
 else
     archive=$(realpath "$qt_setting")
-    qt_dir=$build/qt6-mingw
-    stamp=$build/qt6-mingw.unpacked-from
+    qt_root=$build/qt
+    stamp=$build/qt.unpacked-from
     if [[ ! -f "$stamp" || "$(cat "$stamp")" != "$archive $(stat -c %s-%Y "$archive")" ]]; then
         if [[ -f "$archive.sha256" ]]; then
             expected=$(awk '{print $1}' "$archive.sha256")
@@ -33,20 +34,32 @@ else
                 exit 1
             fi
         fi
-        rm -rf "$qt_dir" "$build/unpack"
-        mkdir -p "$build/unpack"
-        tar -C "$build/unpack" -I zstd -xf "$archive"
-        mv "$build/unpack/$(ls "$build/unpack" | head -n 1)" "$qt_dir"
-        rm -rf "$build/unpack"
+        rm -rf "$qt_root" "$build/tree"
+        mkdir -p "$qt_root"
+        tar -C "$qt_root" -I zstd -xf "$archive"
         echo "$archive $(stat -c %s-%Y "$archive")" >"$stamp"
     fi
 fi
+qt_dir=$qt_root/qt6-mingw
+qt_host=$qt_root/qt6-host
+for folder in "$qt_dir/lib/cmake/Qt6" "$qt_host/lib/cmake"; do
+    [[ -d "$folder" ]] || { echo "error: $folder is missing: not a Qt for MinGW with host tools" >&2; exit 1; }
+done
 
 echo "== Windows build"
+# A tree configured against another Qt keeps that Qt's paths in its cache: it starts afresh.
+toolchain=$qt_dir/lib/cmake/Qt6/qt.toolchain.cmake
+if [[ -f "$build/tree/CMakeCache.txt" ]] && [[ "$toolchain" != \
+    "$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build/tree/CMakeCache.txt")" ]]; then
+    rm -rf "$build/tree"
+fi
+# Debian's Qt 6.8 turns the automatic inclusion of plugin targets off by default; the deployment
+# names the platform and style plugins' targets.
 cmake -S . -B "$build/tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$qt_dir/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root_dir/cmake/mingw-w64-x86_64.cmake" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_HOST_PATH="$qt_host" -DQT_HOST_PATH_CMAKE_DIR="$qt_host/lib/cmake" \
+    -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$root_dir/scripts/wine-run.sh" \
     -DBUILD_TESTING=ON -DVALDREMO_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$build/tree" -j "$jobs"
@@ -69,7 +82,7 @@ done < <(find "$build/Valdremo" \( -name '*.exe' -o -name '*.dll' \) -print0)
 folder_bytes=$(du -sb "$build/Valdremo" | cut -f1)
 zip_bytes=$(stat -c %s "$zip")
 msi_bytes=$(stat -c %s "$msi")
-((folder_bytes <= 26000000)) || { echo "error: the folder is $folder_bytes bytes, over 26 MB" >&2; exit 1; }
+((folder_bytes <= 27000000)) || { echo "error: the folder is $folder_bytes bytes, over 27 MB" >&2; exit 1; }
 ((zip_bytes <= 11000000)) || { echo "error: the ZIP is $zip_bytes bytes, over 11 MB" >&2; exit 1; }
 echo "$build/Valdremo ($folder_bytes bytes), its ZIP ($zip_bytes bytes) and MSI ($msi_bytes bytes)"
 [[ "${1:-}" == deploy ]] && exit 0
@@ -100,6 +113,20 @@ registry_set 'HKCU\Environment' QT_FORCE_STDERR_LOGGING 1
 registry_set 'HKCU\Environment' QTEST_FUNCTION_TIMEOUT 60000
 registry_set 'HKCU\Software\Wine\Explorer' Desktop Default
 registry_set 'HKCU\Software\Wine\Explorer\Desktops' Default 1024x768
+# A new prefix gives Qt no Tahoma (Windows' dialog font) and no Arial (the title's): Qt's text
+# would come out in a serif fallback, and line edits' text not at all. DirectWrite sees only the
+# fonts registered in the registry.
+fonts=$WINEPREFIX/drive_c/windows/Fonts
+mkdir -p "$fonts"
+cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf \
+    /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
+    /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf "$fonts/"
+font_registry='HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts'
+registry_set "$font_registry" 'Tahoma (TrueType)' tahoma.ttf
+registry_set "$font_registry" 'Tahoma Bold (TrueType)' tahomabd.ttf
+registry_set "$font_registry" 'Liberation Sans (TrueType)' LiberationSans-Regular.ttf
+registry_set "$font_registry" 'Liberation Sans Bold (TrueType)' LiberationSans-Bold.ttf
+registry_set 'HKCU\Software\Wine\Fonts\Replacements' Arial 'Liberation Sans'
 # A new prefix's first processes started before those settings: restart Wine so that all heed them.
 wineserver -k </dev/null >/dev/null 2>&1 || true
 wineserver -w </dev/null >/dev/null 2>&1 || true

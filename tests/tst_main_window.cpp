@@ -293,8 +293,11 @@ void tst_main_window::sizes_widgets_in_characters()
     QVERIFY(select_button->width() >= select_button->sizeHint().width());
     for (const char *name : { "name_entry", "path_entry", "size_entry" }) {
         auto *field = child<QLineEdit>(QLatin1StringView(name));
-        QVERIFY(field->minimumWidth() >= 40 * field->fontMetrics().averageCharWidth());
-        QVERIFY(field->minimumWidth() < 44 * field->fontMetrics().averageCharWidth());
+        // Qt's own size hint of a line edit is 17 "x" wide with the style's frame around them:
+        // the same frame around 40 average characters is the width asked for.
+        const QFontMetrics metrics = field->fontMetrics();
+        const int frame = field->sizeHint().width() - 17 * metrics.horizontalAdvance(u'x');
+        QCOMPARE(field->minimumWidth(), 40 * metrics.averageCharWidth() + frame);
     }
 }
 
