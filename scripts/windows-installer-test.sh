@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs, upgrades and removes the MSI package under Wine, in a prefix of its own, and checks
 # what each step left, never an exit status alone. Run by scripts/windows.sh once the folder,
-# the ZIP and the MSI are built and its X server is up; needs windows_smoke_run.exe.
+# the ZIP and the MSI are built and its X server is up; needs windows_smoke_run.exe and
+# windows_notices_check.exe.
 # Usage: scripts/windows-installer-test.sh BUILD_DIR VERSION
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -110,6 +111,7 @@ check_removed() {
 msiexec /i "$(windows_path "$msi")" /qn
 check_installed "$default_folder" "$version"
 wine "$build/tree/windows_smoke_run.exe" 'C:\Program Files\Valdremo\Valdremo.exe' </dev/null
+wine "$build/tree/windows_notices_check.exe" 'C:\Program Files\Valdremo' </dev/null
 msiexec /x "$(windows_path "$msi")" /qn
 check_removed
 

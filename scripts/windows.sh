@@ -143,6 +143,16 @@ grep -q 'Subsystem.*Windows GUI' <<<"$headers" \
     || { echo "error: Valdremo.exe is not a GUI executable" >&2; exit 1; }
 # Without WINEPATH, as on a Windows machine where nothing but the folder is installed.
 WINEPATH= wine "$build/tree/windows_smoke_run.exe" "$(windows_path "$build/Valdremo/Valdremo.exe")" </dev/null
+
+echo "== Third-party notices in the deployed folder and in the ZIP"
+unzipped=$build/zip-check
+rm -rf "$unzipped"
+mkdir -p "$unzipped"
+(cd "$unzipped" && cmake -E tar xf "$zip")
+for folder in "$build/Valdremo" "$unzipped/Valdremo-$version-windows-x64"; do
+    wine "$build/tree/windows_notices_check.exe" "$(windows_path "$folder")" </dev/null
+done
+rm -rf "$unzipped"
 wineserver -k </dev/null >/dev/null 2>&1 || true
 
 scripts/windows-installer-test.sh "$build" "$version"

@@ -190,7 +190,9 @@ void FileImportApp::create_widgets()
     status_var.set(u"Prêt - Sélectionnez un fichier"_s);
     auto *status_bar = new ElidingLabel(main_frame);
     status_bar->setObjectName(u"status_bar"_s);
-    status_bar->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // The style draws the sunken border: a plain panel's shadow edges are drawn darker than the
+    // window, and vanish in a dark colour scheme.
+    status_bar->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     status_bar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     status_bar->setMargin(status_text_margin);
     status_bar->setIndent(status_text_indent);

@@ -3,13 +3,14 @@
 #include <QCoreApplication>
 #include <QProcess>
 
-void start_child_run(
-    QProcess &child, const QString &test_function, const QString &variable, const QString &value)
+void start_child_run(QProcess &child, const QString &test_function, const QString &variable,
+    const QString &value, const QStringList &qt_arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(variable, value);
     child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), { test_function });
+    child.start(
+        QCoreApplication::applicationFilePath(), qt_arguments + QStringList { test_function });
 }
 
 QByteArray read_until(QProcess &child, const QByteArray &marker)

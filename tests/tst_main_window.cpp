@@ -43,7 +43,8 @@ private slots:
     void keeps_its_size_whatever_the_texts_data();
     void keeps_its_size_whatever_the_texts();
     void fields_are_read_only_but_selectable();
-    void names_each_field_by_its_caption();
+    void tells_screen_readers_what_each_part_is_data();
+    void tells_screen_readers_what_each_part_is();
     void speaks_french_in_toolkit_menus();
 
 private:
@@ -367,18 +368,54 @@ void tst_main_window::fields_are_read_only_but_selectable()
     }
 }
 
-void tst_main_window::names_each_field_by_its_caption()
+void tst_main_window::tells_screen_readers_what_each_part_is_data()
 {
-    const QList<std::pair<const char *, QString>> names {
-        { "name_entry", u"Nom du fichier:"_s },
-        { "path_entry", u"Chemin complet:"_s },
-        { "size_entry", u"Taille:"_s },
-    };
-    for (const auto &[field_name, caption] : names) {
-        auto *field = child<QLineEdit>(QLatin1StringView(field_name));
-        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(field);
-        QVERIFY(accessible);
-        QCOMPARE(accessible->text(QAccessible::Name), caption);
+    QTest::addColumn<QString>("object_name");
+    QTest::addColumn<QString>("button_text");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("the name field, by its caption")
+        << u"name_entry"_s << QString() << u"Nom du fichier:"_s << u"Relevé.pdf"_s;
+    QTest::newRow("the path field, by its caption")
+        << u"path_entry"_s << QString() << u"Chemin complet:"_s << QString();
+    QTest::newRow("the size field, by its caption")
+        << u"size_entry"_s << QString() << u"Taille:"_s << u"1.5 Ko"_s;
+    QTest::newRow("the status line, by its text")
+        << u"status_bar"_s << QString() << u"Fichier sélectionné: Relevé.pdf"_s << QString();
+    for (const QString &text :
+        { u"Sélectionner un fichier"_s, u"Copier le nom"_s, u"Copier le chemin"_s, u"Effacer"_s })
+        QTest::addRow("the button \"%s\", by its text", qPrintable(text))
+            << QString() << text << text << QString();
+}
+
+void tst_main_window::tells_screen_readers_what_each_part_is()
+{
+    QFETCH(QString, object_name);
+    QFETCH(QString, button_text);
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QTemporaryDir folder;
+    const QString path = make_file_of_size(folder.filePath(u"Relevé.pdf"_s), 1536);
+    QVERIFY(!path.isEmpty());
+    ModalDriver driver;
+    driver.expect(choose_file(path));
+    QTest::mouseClick(child<QPushButton>(u"select_button"_s), Qt::LeftButton);
+    QVERIFY(driver.all_answered());
+
+    QWidget *widget = child<QWidget>(object_name);
+    for (QPushButton *button : root->findChildren<QPushButton *>())
+        if (!button_text.isEmpty() && button->text() == button_text)
+            widget = button;
+    QVERIFY(widget);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    if (!value.isEmpty())
+        QCOMPARE(accessible->text(QAccessible::Value), value);
+    // A field's value is what it shows, whatever that is.
+    if (auto *field = qobject_cast<QLineEdit *>(widget)) {
+        QVERIFY(!field->text().isEmpty());
+        QCOMPARE(accessible->text(QAccessible::Value), field->text());
     }
 }
 

@@ -1,0 +1,241 @@
+#include "child_run.h"
+#include "fixture_files.h"
+#include "open_window.h"
+#include "toolkit_session.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStyle>
+#include <QStyleHints>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <windows.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+// The window in each Windows style that Qt picks and in Windows' light and dark modes for apps,
+// each in a child run started after the mode is set, as Windows starts a program: the style in
+// use, the colour scheme Qt reports, how well the texts stand out from their backgrounds, and
+// whether the status line's border shows on all four sides.
+class tst_windows_look : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void stays_legible_in_each_style_and_mode_data();
+    void stays_legible_in_each_style_and_mode();
+    void report_look();
+
+private:
+    std::optional<DWORD> mode_before;
+    bool mode_read = false;
+};
+
+namespace {
+
+const wchar_t personalize_key[]
+    = LR"(Software\Microsoft\Windows\CurrentVersion\Themes\Personalize)";
+const wchar_t light_apps_value[] = L"AppsUseLightTheme";
+
+std::optional<DWORD> apps_light_mode()
+{
+    DWORD value = 0;
+    DWORD size = sizeof value;
+    if (RegGetValueW(HKEY_CURRENT_USER, personalize_key, light_apps_value, RRF_RT_REG_DWORD,
+            nullptr, &value, &size)
+        != ERROR_SUCCESS)
+        return std::nullopt;
+    return value;
+}
+
+bool set_apps_light_mode(std::optional<DWORD> value)
+{
+    if (!value) {
+        const LSTATUS status
+            = RegDeleteKeyValueW(HKEY_CURRENT_USER, personalize_key, light_apps_value);
+        return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+    }
+    return RegSetKeyValueW(HKEY_CURRENT_USER, personalize_key, light_apps_value, REG_DWORD, &*value,
+               sizeof *value)
+        == ERROR_SUCCESS;
+}
+
+// WCAG 2's relative luminance and contrast ratio.
+double luminance(QColor colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
+        + 0.0722 * linear(colour.blueF());
+}
+
+double contrast(QColor first, QColor second)
+{
+    const double lighter = std::max(luminance(first), luminance(second));
+    const double darker = std::min(luminance(first), luminance(second));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+// The contrast between a text's ink and its background inside area of the grabbed window: the
+// background is the area's most frequent colour, the ink the pixel that stands out most from it.
+// No ink at all gives 1.
+double ink_contrast(const QImage &window, QRect area)
+{
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[window.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (const auto &[colour, count] : counts) {
+        if (count > most) {
+            background = colour;
+            most = count;
+        }
+    }
+    double best = 1;
+    for (const auto &[colour, count] : counts)
+        best = std::max(best, contrast(QColor(colour), QColor(background)));
+    return best;
+}
+
+} // namespace
+
+void tst_windows_look::initTestCase()
+{
+    mode_before = apps_light_mode();
+    mode_read = true;
+}
+
+void tst_windows_look::cleanup()
+{
+    if (mode_read)
+        QVERIFY(set_apps_light_mode(mode_before));
+}
+
+void tst_windows_look::stays_legible_in_each_style_and_mode_data()
+{
+    QTest::addColumn<QStringList>("qt_arguments");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("style");
+    // Wine reports Windows 7 to 10, so Qt takes the Windows 11 style only when told to.
+    QTest::newRow("the style Qt picks here, light mode")
+        << QStringList() << false << u"windowsvista"_s;
+    QTest::newRow("the style Qt picks here, dark mode")
+        << QStringList() << true << u"windowsvista"_s;
+    QTest::newRow("Windows 11 style, light mode")
+        << QStringList { u"-style"_s, u"windows11"_s } << false << u"windows11"_s;
+    QTest::newRow("Windows 11 style, dark mode")
+        << QStringList { u"-style"_s, u"windows11"_s } << true << u"windows11"_s;
+}
+
+void tst_windows_look::stays_legible_in_each_style_and_mode()
+{
+    QFETCH(QStringList, qt_arguments);
+    QFETCH(bool, dark);
+    QFETCH(QString, style);
+    QVERIFY(set_apps_light_mode(dark ? 0 : 1));
+
+    QProcess child;
+    start_child_run(child, u"report_look"_s, u"VALDREMO_REPORT_LOOK"_s, u"1"_s, qt_arguments);
+    const QByteArray output = read_until(child, "end of look\n");
+    QVERIFY2(
+        child.state() == QProcess::NotRunning || child.waitForFinished(30000), output.constData());
+    QMap<QString, QString> look;
+    // Windows' text mode ends each line with "\r\n".
+    for (const QByteArray &line : output.trimmed().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (line.startsWith("look ") && equals > 0)
+            look[QString::fromUtf8(line.mid(5, equals - 5))]
+                = QString::fromUtf8(line.mid(equals + 1).trimmed());
+    }
+    QVERIFY2(look.contains(u"style"_s), output.constData());
+
+    QCOMPARE(look[u"style"_s], style);
+    QCOMPARE(look[u"scheme"_s], dark ? u"dark"_s : u"light"_s);
+    int texts = 0;
+    int edges = 0;
+    for (auto part = look.cbegin(); part != look.cend(); ++part) {
+        const QString seen = part.key() + u": "_s + part.value() + u":1"_s;
+        if (part.key().startsWith(u"contrast "_s)) {
+            ++texts;
+            QVERIFY2(part.value().toDouble() >= 4.5, qPrintable(seen));
+        } else if (part.key().startsWith(u"border "_s)) {
+            // Faint is how Windows 11 draws borders; an edge in the window's own colour (1:1),
+            // as a classic sunken panel's shadow is in the dark scheme, is no border at all.
+            ++edges;
+            QVERIFY2(part.value().toDouble() > 1.03, qPrintable(seen));
+        }
+    }
+    QCOMPARE(texts, 8);
+    QCOMPARE(edges, 4);
+}
+
+// The child run: shows the window with a chosen file and prints what it looks like.
+void tst_windows_look::report_look()
+{
+    if (qEnvironmentVariableIsEmpty("VALDREMO_REPORT_LOOK"))
+        QSKIP("run by stays_legible_in_each_style_and_mode in a process of its own");
+    const ToolkitSession toolkit_session;
+    QTemporaryDir folder;
+    const QString path = make_file_of_size(folder.filePath(u"Relevé de compte.pdf"_s), 1536);
+    QVERIFY(!path.isEmpty());
+    OpenWindow window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.root));
+    window.app.update_file_info(path);
+    QCoreApplication::processEvents();
+    const QImage image = window.root.grab().toImage();
+
+    std::printf("look style=%s\n", qPrintable(QApplication::style()->name()));
+    const bool dark = QGuiApplication::styleHints()->colorScheme() == Qt::ColorScheme::Dark;
+    std::printf("look scheme=%s\n", dark ? "dark" : "light");
+    // Each text's area: inside the field's frame, inside the status line's border, the label.
+    const auto report = [&](const QString &part, const QWidget *widget, int inset) {
+        const QRect area(widget->mapTo(&window.root, QPoint(0, 0)), widget->size());
+        std::printf("look contrast %s=%.2f\n", qPrintable(part),
+            ink_contrast(image, area.adjusted(inset, inset, -inset, -inset)));
+    };
+    for (const char *name : { "name_entry", "path_entry", "size_entry" })
+        report(QLatin1StringView(name), window.root.findChild<QLineEdit *>(QLatin1StringView(name)),
+            4);
+    auto *status_bar = window.root.findChild<QLabel *>(u"status_bar"_s);
+    report(u"status_bar"_s, status_bar, status_bar->frameWidth() + 1);
+    // Its border, edge by edge: the pixel of the outer three that stands out most from the
+    // window just outside it.
+    const QRect status_area(status_bar->mapTo(&window.root, QPoint(0, 0)), status_bar->size());
+    const QColor outside = image.pixelColor(status_area.center().x(), status_area.top() - 3);
+    const QPoint centre = status_area.center();
+    const std::tuple<const char *, QPoint, QPoint> edges[] = {
+        { "top", { centre.x(), status_area.top() }, { 0, 1 } },
+        { "bottom", { centre.x(), status_area.bottom() }, { 0, -1 } },
+        { "left", { status_area.left(), centre.y() }, { 1, 0 } },
+        { "right", { status_area.right(), centre.y() }, { -1, 0 } },
+    };
+    for (const auto &[edge, point, inwards] : edges) {
+        double best = 1;
+        for (int depth = 0; depth < 3; ++depth)
+            best = std::max(best, contrast(image.pixelColor(point + depth * inwards), outside));
+        std::printf("look border %s=%.2f\n", edge, best);
+    }
+    report(u"title_label"_s, window.root.findChild<QLabel *>(u"title_label"_s), 0);
+    for (const QLabel *caption : window.root.findChild<QGroupBox *>()->findChildren<QLabel *>())
+        report(caption->text(), caption, 0);
+    std::printf("end of look\n");
+    std::fflush(stdout);
+}
+
+QTEST_MAIN(tst_windows_look)
+#include "tst_windows_look.moc"
