@@ -3,12 +3,11 @@
 #include "eliding_label.h"
 #include "file_dialog.h"
 #include "file_queries.h"
+#include "system_clipboard.h"
 
-#include <QClipboard>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -262,9 +261,11 @@ void FileImportApp::copy_to_clipboard(const BoundText &value, const QString &suc
         QMessageBox::warning(&root, u"Attention"_s, u"Aucun fichier sélectionné"_s);
         return;
     }
-    // Setting the text replaces all that the clipboard held, in every format, at once: emptying
-    // it first would only hand the clipboard to nobody for a moment.
-    QGuiApplication::clipboard()->setText(text);
+    const QString failure = put_on_system_clipboard(root, text);
+    if (!failure.isEmpty()) {
+        show_error_box(root, u"Erreur lors de la copie dans le presse-papier:"_s, failure);
+        return;
+    }
     status_var.set(success_message);
 }
 

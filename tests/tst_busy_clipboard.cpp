@@ -1,0 +1,220 @@
+#include "child_run.h"
+#include "fixture_files.h"
+#include "modal_driver.h"
+#include "open_window.h"
+#include "toolkit_session.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+#include <windows.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+// Windows' clipboard as other programs meet it: one that another program holds open, for a
+// moment or for long, and a copied path that outlives the program.
+class tst_busy_clipboard : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void initMain() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void copies_only_what_reaches_the_clipboard_data();
+    void copies_only_what_reaches_the_clipboard();
+    void the_copy_outlives_the_program();
+    void hold_clipboard();
+    void copy_path_and_end();
+
+private:
+    std::unique_ptr<ToolkitSession> toolkit_session;
+    std::unique_ptr<QTemporaryDir> folder;
+    QString path;
+};
+
+namespace {
+
+// The clipboard as another program puts text on it and reads it, through Windows alone. (Under
+// Wine, text put there through Qt's OLE clipboard still reads as Qt's own after another process
+// has replaced it, and comes back when this process ends.)
+bool put_text(const QString &text)
+{
+    if (!OpenClipboard(nullptr))
+        return false;
+    EmptyClipboard();
+    const SIZE_T bytes = (SIZE_T(text.size()) + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    auto *characters = memory ? static_cast<wchar_t *>(GlobalLock(memory)) : nullptr;
+    if (characters) {
+        text.toWCharArray(characters);
+        characters[text.size()] = L'\0';
+        GlobalUnlock(memory);
+    }
+    const bool put = characters && SetClipboardData(CF_UNICODETEXT, memory);
+    if (!put && memory)
+        GlobalFree(memory);
+    CloseClipboard();
+    return put;
+}
+
+QString text_on_clipboard()
+{
+    if (!OpenClipboard(nullptr))
+        return u"(the clipboard could not be opened)"_s;
+    QString text;
+    if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
+        text = QString::fromWCharArray(static_cast<const wchar_t *>(GlobalLock(memory)));
+        GlobalUnlock(memory);
+    }
+    CloseClipboard();
+    return text;
+}
+
+// The longest time that the event loop went without running a timer, from start until stop.
+class PauseMeter : public QObject
+{
+public:
+    PauseMeter()
+    {
+        QObject::connect(&ticks, &QTimer::timeout, this, [this] { tick(); });
+        ticks.start(5);
+        since_last.start();
+    }
+    qint64 longest_ms()
+    {
+        tick();
+        return longest;
+    }
+
+private:
+    void tick() { longest = std::max(longest, since_last.restart()); }
+
+    QTimer ticks;
+    QElapsedTimer since_last;
+    qint64 longest = 0;
+};
+
+} // namespace
+
+void tst_busy_clipboard::initTestCase()
+{
+    // Qt's offscreen platform keeps a clipboard of its own, which proves nothing here.
+    QCOMPARE(QGuiApplication::platformName(), u"windows"_s);
+    toolkit_session = std::make_unique<ToolkitSession>();
+}
+
+void tst_busy_clipboard::init()
+{
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+    path = make_file_of_size(folder->filePath(u"Relevé de compte – été.pdf"_s), 1536);
+    QVERIFY(!path.isEmpty());
+}
+
+void tst_busy_clipboard::cleanup()
+{
+    folder.reset();
+}
+
+void tst_busy_clipboard::copies_only_what_reaches_the_clipboard_data()
+{
+    QTest::addColumn<int>("hold_ms");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("held for a moment") << 150 << true;
+    QTest::newRow("held for seconds") << 3000 << false;
+}
+
+void tst_busy_clipboard::copies_only_what_reaches_the_clipboard()
+{
+    QFETCH(int, hold_ms);
+    QFETCH(bool, copied);
+    OpenWindow window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.root));
+    window.app.update_file_info(path);
+    QVERIFY(put_text(u"avant"_s));
+    const QString status_before = window.status();
+
+    QProcess holder;
+    start_child_run(
+        holder, u"hold_clipboard"_s, u"VALDREMO_HOLD_CLIPBOARD_MS"_s, QString::number(hold_ms));
+    QVERIFY(read_until(holder, "held").contains("held"));
+    MessageBoxSeen box;
+    if (!copied)
+        window.driver.expect(press_ok(box, &window.root));
+    PauseMeter pauses;
+    window.click(u"Copier le chemin"_s);
+    const qint64 longest_pause = pauses.longest_ms();
+    window.verify_dialogs_answered();
+    QVERIFY(holder.state() == QProcess::NotRunning || holder.waitForFinished(30000));
+    QCOMPARE(holder.exitCode(), 0);
+
+    QVERIFY2(
+        longest_pause < 500, qPrintable(u"the window stood still for %1 ms"_s.arg(longest_pause)));
+    if (copied) {
+        QCOMPARE(text_on_clipboard(), path);
+        QCOMPARE(window.status(), u"Chemin du fichier copié dans le presse-papier"_s);
+    } else {
+        QCOMPARE(box.title, u"Erreur"_s);
+        QCOMPARE(box.icon, int(QMessageBox::Critical));
+        const QString sentence = u"Erreur lors de la copie dans le presse-papier:\n"_s;
+        QVERIFY2(box.text.startsWith(sentence) && box.text.size() > sentence.size(),
+            qPrintable(box.text));
+        QCOMPARE(box.status_when_shown, status_before);
+        QCOMPARE(window.status(), status_before);
+        QCOMPARE(text_on_clipboard(), u"avant"_s);
+    }
+}
+
+void tst_busy_clipboard::the_copy_outlives_the_program()
+{
+    QVERIFY(put_text(u"avant"_s));
+    QProcess program;
+    start_child_run(program, u"copy_path_and_end"_s, u"VALDREMO_COPY_PATH"_s, path);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(text_on_clipboard(), path);
+}
+
+// A child run: another program that holds the clipboard open, through a window of its own.
+void tst_busy_clipboard::hold_clipboard()
+{
+    const QString hold_ms = qEnvironmentVariable("VALDREMO_HOLD_CLIPBOARD_MS");
+    if (hold_ms.isEmpty())
+        QSKIP("run by copies_only_what_reaches_the_clipboard in a process of its own");
+    const HWND window = CreateWindowExW(
+        0, L"STATIC", L"holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    QVERIFY(window);
+    QVERIFY(OpenClipboard(window));
+    std::printf("held\n");
+    std::fflush(stdout);
+    Sleep(DWORD(hold_ms.toInt()));
+    QVERIFY(CloseClipboard());
+    DestroyWindow(window);
+}
+
+// A child run: the program copies the path, then ends.
+void tst_busy_clipboard::copy_path_and_end()
+{
+    const QString copied_path = qEnvironmentVariable("VALDREMO_COPY_PATH");
+    if (copied_path.isEmpty())
+        QSKIP("run by the_copy_outlives_the_program in a process of its own");
+    OpenWindow window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.root));
+    window.app.update_file_info(copied_path);
+    window.click(u"Copier le chemin"_s);
+    QCOMPARE(window.status(), u"Chemin du fichier copié dans le presse-papier"_s);
+}
+
+QTEST_MAIN(tst_busy_clipboard)
+#include "tst_busy_clipboard.moc"
