@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QSettings>
+#include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,16 +18,7 @@ ToolkitSession::ToolkitSession()
             french, u"qtbase"_s, u"_"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath))
         || french_catalogue.load(french, u"qtbase"_s, u"_"_s, beside_program))
         QCoreApplication::installTranslator(&french_catalogue);
-
-#ifndef Q_OS_WIN
-    // Qt's file dialog saves its last folder and history in the settings that all Qt programs
-    // share, and the next run's dialog would start there. They are files here: this run's go to
-    // a folder that is removed when the program ends. (Windows' own dialog, used there, keeps
-    // nothing in Qt's settings.)
-    if (run_settings_folder.isValid()) {
-        QSettings::setPath(
-            QSettings::NativeFormat, QSettings::UserScope, run_settings_folder.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, run_settings_folder.path());
-    }
-#endif
+    keep_settings_for_this_run();
 }
+
+ToolkitSession::~ToolkitSession() = default;

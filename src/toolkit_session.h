@@ -2,9 +2,9 @@
 
 #include <QTranslator>
 
-#ifndef Q_OS_WIN
-#include <QTemporaryDir>
-#endif
+#include <memory>
+
+class QTemporaryDir;
 
 // Qt as this program runs it: its own texts (file dialog, context menus) in French like the
 // window, and nothing of its settings kept from one run to the next. Construct it right after
@@ -13,12 +13,14 @@ class ToolkitSession
 {
 public:
     ToolkitSession();
+    ~ToolkitSession();
     ToolkitSession(const ToolkitSession &) = delete;
     ToolkitSession &operator=(const ToolkitSession &) = delete;
 
 private:
+    // Each platform's own file says where Qt's settings go for this run.
+    void keep_settings_for_this_run();
+
     QTranslator french_catalogue;
-#ifndef Q_OS_WIN
-    QTemporaryDir run_settings_folder;
-#endif
+    std::unique_ptr<QTemporaryDir> run_settings_folder;
 };
