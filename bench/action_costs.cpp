@@ -4,6 +4,7 @@
 // after run, so that both see the same machine.
 #include "baseline_window.h"
 #include "file_import_app.h"
+#include "status_line.h"
 #include "toolkit_session.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -48,7 +48,8 @@ static double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-static void report(const char *action, const Change &program, const Change &baseline)
+// Prints the action's figures; false when it missed its target.
+static bool report(const char *action, const Change &program, const Change &baseline)
 {
     std::vector<double> program_times, baseline_times;
     for (int i = 0; i < runs; ++i) {
@@ -61,6 +62,7 @@ static void report(const char *action, const Change &program, const Change &base
     std::printf("  %-28s median %.3f ms  empty window %.3f ms  ratio %.3f (target <= %.2f: %s)\n",
         action, program_median, baseline_median, ratio, target_ratio,
         ratio <= target_ratio ? "met" : "MISSED");
+    return ratio <= target_ratio;
 }
 
 int main(int argc, char *argv[])
@@ -98,7 +100,7 @@ int main(int argc, char *argv[])
             field->clear();
         baseline.status->setText(QStringLiteral("Informations effacées"));
     };
-    auto *program_status = root.findChild<QLabel *>(QStringLiteral("status_bar"));
+    auto *program_status = root.findChild<StatusLine *>(QStringLiteral("status_bar"));
     const auto show_in_program = [&] {
         app.clear_info();
         app.update_file_info(path);
@@ -107,12 +109,12 @@ int main(int argc, char *argv[])
     std::printf("Actions inside the running program against the same change in the empty Qt "
                 "window,\n%d interleaved runs each, repaint included:\n",
         runs);
-    report("selection (path to display)",
+    bool all_met = report("selection (path to display)",
         { [&] { app.clear_info(); },
             [&] {
                 app.update_file_info(path);
                 // Only the dialog leads to select_file's last step: its status text is set here.
-                program_status->setText(QStringLiteral("Fichier sélectionné: ") + name);
+                program_status->set_text(QStringLiteral("Fichier sélectionné: ") + name);
             } },
         { clear_baseline, [&] {
              show_in_baseline();
@@ -129,11 +131,11 @@ int main(int argc, char *argv[])
                 baseline.status->setText(status);
             } };
     };
-    report("Copier le nom", { show_in_program, [&] { app.copy_filename(); } },
+    all_met &= report("Copier le nom", { show_in_program, [&] { app.copy_filename(); } },
         baseline_copy(name, QStringLiteral("Nom du fichier copié dans le presse-papier")));
-    report("Copier le chemin", { show_in_program, [&] { app.copy_filepath(); } },
+    all_met &= report("Copier le chemin", { show_in_program, [&] { app.copy_filepath(); } },
         baseline_copy(path, QStringLiteral("Chemin du fichier copié dans le presse-papier")));
-    report("Effacer",
+    all_met &= report("Effacer",
         { [&] {
              show_in_program();
              app.copy_filename();
@@ -144,5 +146,5 @@ int main(int argc, char *argv[])
              baseline.status->setText(QStringLiteral("Nom du fichier copié dans le presse-papier"));
          },
             clear_baseline });
-    return 0;
+    return all_met ? 0 : 1;
 }

@@ -100,5 +100,6 @@ int main(int argc, char *argv[])
         "  start-up ratio %.3f (target <= 1.10: %s)\n", ratio, ratio <= 1.10 ? "met" : "MISSED");
     std::printf("  extra peak RSS %+.1f MiB (target <= +2 MiB: %s)\n", extra_memory,
         extra_memory <= 2.0 ? "met" : "MISSED");
-    return 0;
+    // A missed target is a failed run.
+    return ratio <= 1.10 && extra_memory <= 2.0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "bound_text.h"
 
-#include <QLabel>
+#include "status_line.h"
+
 #include <QLineEdit>
 
 void BoundText::set(const QString &new_text)
@@ -15,8 +16,8 @@ void BoundText::bind(QLineEdit *field)
     connect(this, &BoundText::changed, field, &QLineEdit::setText);
 }
 
-void BoundText::bind(QLabel *label)
+void BoundText::bind(StatusLine *line)
 {
-    label->setText(text);
-    connect(this, &BoundText::changed, label, &QLabel::setText);
+    line->set_text(text);
+    connect(this, &BoundText::changed, line, &StatusLine::set_text);
 }

@@ -3,8 +3,8 @@
 #include <QObject>
 #include <QString>
 
-class QLabel;
 class QLineEdit;
+class StatusLine;
 
 // A text value that the widgets bound to it always display: setting it repaints them at once.
 class BoundText : public QObject
@@ -16,7 +16,7 @@ public:
     void set(const QString &new_text);
 
     void bind(QLineEdit *field);
-    void bind(QLabel *label);
+    void bind(StatusLine *line);
 
 signals:
     void changed(const QString &new_text);

@@ -1,8 +1,8 @@
 #include "file_import_app.h"
 
-#include "eliding_label.h"
 #include "file_dialog.h"
 #include "file_queries.h"
+#include "status_line.h"
 #include "system_clipboard.h"
 
 #include <QFrame>
@@ -37,11 +37,6 @@ QVBoxLayout *with_space(QWidget *widget, QMargins space, Qt::Alignment alignment
     cell->addWidget(widget, 0, alignment);
     return cell;
 }
-
-// Between the status line's sunken border and its text, as in a desktop program's status bar:
-// 2 pixels above and below, 4 at either end.
-constexpr int status_text_margin = 2;
-constexpr int status_text_indent = 2;
 
 QMargins above_below(int above, int below)
 {
@@ -187,14 +182,11 @@ void FileImportApp::create_widgets()
     place(action_frame, 4, above_below(20, 20), centred);
 
     status_var.set(u"Prêt - Sélectionnez un fichier"_s);
-    auto *status_bar = new ElidingLabel(main_frame);
+    auto *status_bar = new StatusLine(main_frame);
     status_bar->setObjectName(u"status_bar"_s);
     // The style draws the sunken border: a plain panel's shadow edges are drawn darker than the
     // window, and vanish in a dark colour scheme.
     status_bar->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    status_bar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    status_bar->setMargin(status_text_margin);
-    status_bar->setIndent(status_text_indent);
     status_var.bind(status_bar);
     place(status_bar, 5, above_below(20, 0), stretched);
 

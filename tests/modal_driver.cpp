@@ -1,10 +1,11 @@
 #include "modal_driver.h"
 
+#include "status_line.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -84,7 +85,7 @@ ModalDriver::Answer press_ok(MessageBoxSeen &seen, const QWidget *window)
         seen.buttons = box->standardButtons();
         if (window)
             seen.status_when_shown
-                = window->findChild<QLabel *>(QStringLiteral("status_bar"))->text();
+                = window->findChild<StatusLine *>(QStringLiteral("status_bar"))->text();
         QAbstractButton *ok_button = box->button(QMessageBox::Ok);
         QVERIFY(ok_button);
         ok_button->click();

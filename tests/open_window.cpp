@@ -1,6 +1,7 @@
 #include "open_window.h"
 
-#include <QLabel>
+#include "status_line.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -19,7 +20,7 @@ QString OpenWindow::shown(const char *field_name) const
 
 QString OpenWindow::status() const
 {
-    return root.findChild<QLabel *>(u"status_bar"_s)->text();
+    return root.findChild<StatusLine *>(u"status_bar"_s)->text();
 }
 
 void OpenWindow::click(const QString &button_text)

@@ -1,7 +1,7 @@
-#include "eliding_label.h"
 #include "file_import_app.h"
 #include "fixture_files.h"
 #include "modal_driver.h"
+#include "status_line.h"
 #include "toolkit_session.h"
 
 #include <QAccessible>
@@ -36,7 +36,8 @@ private slots:
     void builds_the_widget_tree_in_order();
     void lays_out_the_main_area();
     void lays_out_the_information_rows();
-    void keeps_the_status_text_inside_its_border();
+    void draws_the_status_text_as_it_is_inside_its_border_data();
+    void draws_the_status_text_as_it_is_inside_its_border();
     void keeps_the_layout_when_resized_data();
     void keeps_the_layout_when_resized();
     void sizes_widgets_in_characters();
@@ -88,7 +89,7 @@ void tst_main_window::opens_ready_and_empty()
     QVERIFY(root->findChildren<QAction *>().isEmpty());
     for (const char *name : { "name_entry", "path_entry", "size_entry" })
         QCOMPARE(child<QLineEdit>(QLatin1StringView(name))->text(), QString());
-    QCOMPARE(child<QLabel>(u"status_bar"_s)->text(), u"Prêt - Sélectionnez un fichier"_s);
+    QCOMPARE(child<StatusLine>(u"status_bar"_s)->text(), u"Prêt - Sélectionnez un fichier"_s);
 }
 
 static QStringList describe_children(const QWidget *parent)
@@ -99,6 +100,8 @@ static QStringList describe_children(const QWidget *parent)
         QString text;
         if (auto *label = qobject_cast<const QLabel *>(widget))
             text = label->text();
+        else if (auto *line = qobject_cast<const StatusLine *>(widget))
+            text = line->text();
         else if (auto *button = qobject_cast<const QPushButton *>(widget))
             text = button->text();
         else if (auto *group = qobject_cast<const QGroupBox *>(widget))
@@ -120,7 +123,7 @@ void tst_main_window::builds_the_widget_tree_in_order()
         u"QFrame separator"_s,
         u"QGroupBox info_frame Informations du fichier"_s,
         u"QFrame action_frame"_s,
-        u"ElidingLabel status_bar Prêt - Sélectionnez un fichier"_s,
+        u"StatusLine status_bar Prêt - Sélectionnez un fichier"_s,
     };
     QCOMPARE(describe_children(child<QFrame>(u"main_frame"_s)), main_area);
     const QStringList info_frame {
@@ -144,12 +147,9 @@ void tst_main_window::builds_the_widget_tree_in_order()
     QCOMPARE(title_label->font().pointSize(), 16);
     QVERIFY(title_label->font().bold());
     QCOMPARE(child<QFrame>(u"separator"_s)->frameShape(), QFrame::HLine);
-    auto *status_bar = child<QLabel>(u"status_bar"_s);
+    auto *status_bar = child<StatusLine>(u"status_bar"_s);
     QCOMPARE(status_bar->frameShadow(), QFrame::Sunken);
     QVERIFY(status_bar->frameWidth() > 0);
-    QCOMPARE(status_bar->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
-    // It shows file names, which could otherwise be taken for markup ("<b>x</b>.txt").
-    QCOMPARE(status_bar->textFormat(), Qt::PlainText);
     QCOMPARE(child<QFrame>(u"action_frame"_s)->frameShape(), QFrame::NoFrame);
 }
 
@@ -161,7 +161,7 @@ void tst_main_window::lays_out_the_main_area()
     const QRect separator = in_root(child<QFrame>(u"separator"_s));
     const QRect info = in_root(child<QGroupBox>(u"info_frame"_s));
     const QRect actions = in_root(child<QFrame>(u"action_frame"_s));
-    const QRect status = in_root(child<QLabel>(u"status_bar"_s));
+    const QRect status = in_root(child<StatusLine>(u"status_bar"_s));
 
     QCOMPARE(main_frame, root->rect());
     QCOMPARE(title.top(), 20);
@@ -217,9 +217,19 @@ void tst_main_window::lays_out_the_information_rows()
     QCOMPARE(contents.bottom(), fields[2]->geometry().bottom() + 2 + 10);
 }
 
-void tst_main_window::keeps_the_status_text_inside_its_border()
+void tst_main_window::draws_the_status_text_as_it_is_inside_its_border_data()
 {
-    auto *status_bar = child<QLabel>(u"status_bar"_s);
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the text at start") << u"Prêt - Sélectionnez un fichier"_s;
+    // File names come from outside: one that looks like markup is drawn as it is, not in bold.
+    QTest::newRow("a name that looks like markup") << u"Fichier sélectionné: <b>x</b>.txt"_s;
+}
+
+void tst_main_window::draws_the_status_text_as_it_is_inside_its_border()
+{
+    QFETCH(QString, text);
+    auto *status_bar = child<StatusLine>(u"status_bar"_s);
+    status_bar->set_text(text);
     const QImage image = status_bar->grab().toImage();
     const int border = status_bar->frameWidth();
     const QColor background = image.pixelColor(image.width() - border - 2, image.height() / 2);
@@ -247,6 +257,13 @@ void tst_main_window::keeps_the_status_text_inside_its_border()
     // 4 pixels of margin, then the first letter's own side bearing.
     QVERIFY2(first_ink >= border + 4 && first_ink <= border + 4 + 2,
         qPrintable(u"text starts %1 pixels inside the border"_s.arg(first_ink - border)));
+    int last_ink = image.width() - border - 1;
+    while (last_ink > first_ink && !column_has_ink(last_ink))
+        --last_ink;
+    const int drawn_width = last_ink - first_ink + 1;
+    const int text_width = status_bar->fontMetrics().horizontalAdvance(text);
+    QVERIFY2(qAbs(drawn_width - text_width) <= 3,
+        qPrintable(u"%1 pixels of ink for a text %2 wide"_s.arg(drawn_width).arg(text_width)));
     // And 2 at least above and below the letters.
     for (int y : { border, border + 1, image.height() - border - 2, image.height() - border - 1 })
         QVERIFY2(!row_has_ink(y), qPrintable(u"ink in row %1"_s.arg(y)));
@@ -341,7 +358,7 @@ void tst_main_window::keeps_its_size_whatever_the_texts()
     QCOMPARE(root->minimumSize(), minimum_before);
     QCOMPARE(child<QLineEdit>(u"name_entry"_s)->text(), name);
     QCOMPARE(child<QLineEdit>(u"path_entry"_s)->text(), path);
-    auto *status_bar = child<ElidingLabel>(u"status_bar"_s);
+    auto *status_bar = child<StatusLine>(u"status_bar"_s);
     QCOMPARE(status_bar->text(), u"Fichier sélectionné: "_s + name);
     const QString shown = status_bar->shown_text();
     QVERIFY2(shown.startsWith(u"Fichier sélectionné: Relevé"_s) && shown.endsWith(u'…'),

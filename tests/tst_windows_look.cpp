@@ -1,6 +1,7 @@
 #include "child_run.h"
 #include "fixture_files.h"
 #include "open_window.h"
+#include "status_line.h"
 #include "toolkit_session.h"
 
 #include <QApplication>
@@ -211,7 +212,7 @@ void tst_windows_look::report_look()
     for (const char *name : { "name_entry", "path_entry", "size_entry" })
         report(QLatin1StringView(name), window.root.findChild<QLineEdit *>(QLatin1StringView(name)),
             4);
-    auto *status_bar = window.root.findChild<QLabel *>(u"status_bar"_s);
+    auto *status_bar = window.root.findChild<StatusLine *>(u"status_bar"_s);
     report(u"status_bar"_s, status_bar, status_bar->frameWidth() + 1);
     // Its border, edge by edge: the pixel of the outer three that stands out most from the
     // window just outside it.

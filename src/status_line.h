@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFrame>
+#include <QString>
+
+// The window's status line: one line of plain text inside a sunken border. What does not fit is
+// cut at the right and ends in "…", while text() keeps the whole text. Its size never depends
+// on its text, so a new text repaints the line and lays out nothing, unlike a label's.
+class StatusLine : public QFrame
+{
+    Q_OBJECT
+
+public:
+    explicit StatusLine(QWidget *parent = nullptr);
+
+    QString text() const { return whole_text; }
+    void set_text(const QString &new_text);
+    // The text as it is drawn at the line's present width.
+    QString shown_text() const;
+    // Where the text is drawn: inside the border, 2 pixels from it above and below and 4 at
+    // either end, as in a desktop program's status bar.
+    QRect text_area() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString whole_text;
+};
