@@ -1,6 +1,5 @@
 # Builds the Windows Installer package of a deployed folder with wixl (Debian's msitools), from
-# packaging/valdremo.wxs and the file list that wixl-heat makes of the folder. CPack calls it
-# through cmake/cpack_msi.cmake; on its own:
+# packaging/valdremo.wxs and the file list that wixl-heat makes of the folder:
 #   cmake -DSTAGE=folder -DVERSION=1.2.3 -DOUTPUT=package.msi -P cmake/build_msi.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -43,6 +42,4 @@ function(valdremo_build_msi stage version output)
     file(REMOVE_RECURSE "${work}")
 endfunction()
 
-if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-    valdremo_build_msi("${STAGE}" "${VERSION}" "${OUTPUT}")
-endif()
+valdremo_build_msi("${STAGE}" "${VERSION}" "${OUTPUT}")

@@ -1,5 +1,6 @@
 # The deployed Windows folder: `cmake --install` puts in its prefix everything Valdremo.exe
-# needs to start on a Windows machine with nothing installed, and CPack zips that folder.
+# needs to start on a Windows machine with nothing installed. scripts/windows-deploy.sh signs it
+# when asked and packs it as a ZIP and an MSI (cmake/build_msi.cmake).
 
 if(Qt6_VERSION VERSION_LESS 6.8)
     message(FATAL_ERROR "The Windows packages are built with Qt 6.8 or later, not ${Qt6_VERSION}")
@@ -82,12 +83,3 @@ configure_file(/usr/share/common-licenses/GPL-3 ${notices}/GPL-3.0.txt COPYONLY)
 configure_file(${gcc_runtime_copyright} ${notices}/gcc-mingw-w64-runtime.copyright.txt COPYONLY)
 configure_file(${winpthreads_copyright} ${notices}/mingw-w64-winpthreads.copyright.txt COPYONLY)
 install(DIRECTORY ${notices} DESTINATION .)
-
-# The ZIP runs from any folder; the MSI installs (see cmake/build_msi.cmake).
-set(CPACK_GENERATOR ZIP External)
-set(CPACK_PACKAGE_VENDOR Valdremo)
-set(CPACK_PACKAGE_FILE_NAME "Valdremo-${PROJECT_VERSION}-windows-x64")
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-set(CPACK_EXTERNAL_ENABLE_STAGING ON)
-set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/cpack_msi.cmake)
-include(CPack)

@@ -2,7 +2,8 @@
 # The Windows leg: builds the program and its tests for 64-bit Windows with MinGW against the Qt
 # named by VALDREMO_QT_MINGW (a folder, or the qt6.8-mingw.tar.zst archive), runs the whole Qt Test
 # suite under Wine, deploys the program and starts the deployed program once under Wine.
-# Then it installs, upgrades and removes the MSI package under Wine (windows-installer-test.sh).
+# Then it installs, upgrades and removes the MSI package under Wine (windows-installer-test.sh),
+# and proves the signing path with a certificate made for the run (windows-signing-test.sh).
 # Everything it makes, Wine prefixes included, stays in build/windows. Runs as root or via sudo.
 #   scripts/windows.sh          build, deploy, run the suite, the smoke run and the installer test
 #   scripts/windows.sh deploy   build and deploy only: build/windows/Valdremo, its ZIP and MSI
@@ -66,25 +67,8 @@ cmake --build "$build/tree" -j "$jobs"
 
 echo "== Deployed folder, ZIP and MSI"
 version=$(sed -n 's/^project(Valdremo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-rm -rf "$build/Valdremo"
-cmake --install "$build/tree" --prefix "$build/Valdremo" >/dev/null
-(cd "$build/tree" && cpack -B "$build" >/dev/null)
-rm -f "$build/Valdremo-$version-windows-x64.json"
+scripts/windows-deploy.sh "$build/tree" "$build" "$version"
 zip=$build/Valdremo-$version-windows-x64.zip
-msi=$build/Valdremo-$version-windows-x64.msi
-# Nothing that a user downloads carries debug sections, and the sizes stay where stripping puts them.
-while IFS= read -r -d '' binary; do
-    if x86_64-w64-mingw32-objdump -h "$binary" | grep -q ' \.debug_'; then
-        echo "error: ${binary#"$build/"} has debug sections" >&2
-        exit 1
-    fi
-done < <(find "$build/Valdremo" \( -name '*.exe' -o -name '*.dll' \) -print0)
-folder_bytes=$(du -sb "$build/Valdremo" | cut -f1)
-zip_bytes=$(stat -c %s "$zip")
-msi_bytes=$(stat -c %s "$msi")
-((folder_bytes <= 27000000)) || { echo "error: the folder is $folder_bytes bytes, over 27 MB" >&2; exit 1; }
-((zip_bytes <= 11000000)) || { echo "error: the ZIP is $zip_bytes bytes, over 11 MB" >&2; exit 1; }
-echo "$build/Valdremo ($folder_bytes bytes), its ZIP ($zip_bytes bytes) and MSI ($msi_bytes bytes)"
 [[ "${1:-}" == deploy ]] && exit 0
 
 echo "== Wine prefix and display"
@@ -156,3 +140,4 @@ rm -rf "$unzipped"
 wineserver -k </dev/null >/dev/null 2>&1 || true
 
 scripts/windows-installer-test.sh "$build" "$version"
+scripts/windows-signing-test.sh "$build" "$version"

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Proves the signing path of scripts/windows-deploy.sh with a code-signing certificate made for
+# this run (self-signed, "CN=Valdremo Test Signing", with a random password in a file): the
+# program in the deployed folder, in the ZIP and as the MSI installs it is the same signed file,
+# the MSI is signed too, a changed byte breaks the signature, Windows' own WinVerifyTrust reads
+# the signatures, and a wrong password stops the deployment and leaves no package behind.
+# Run by scripts/windows.sh after the unsigned deployment and the installer test, with its X
+# server up; needs windows_trust_check.exe.
+# Usage: scripts/windows-signing-test.sh BUILD_DIR VERSION
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$1
+version=$2
+work=$build/signing-test
+signed=$work/signed
+program=Valdremo.exe
+msi_name=Valdremo-$version-windows-x64.msi
+
+fail() {
+    echo "error: signing: $*" >&2
+    exit 1
+}
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+echo "== Signing: a certificate for this run"
+rm -rf "$work"
+mkdir -p "$work"
+(
+    umask 077
+    openssl rand -hex 32 >"$work/password"
+    openssl req -x509 -newkey rsa:3072 -sha256 -days 2 -subj "/CN=Valdremo Test Signing" \
+        -addext "extendedKeyUsage=codeSigning" -addext "keyUsage=critical,digitalSignature" \
+        -noenc -keyout "$work/key.pem" -out "$work/certificate.pem" 2>/dev/null
+    openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/certificate.pem" \
+        -passout "file:$work/password" -out "$work/certificate.pfx"
+    rm "$work/key.pem"
+)
+
+echo "== Signing: a wrong password stops the deployment and leaves nothing behind"
+openssl rand -hex 32 >"$work/wrong-password"
+status=0
+VALDREMO_SIGN_PKCS12=$work/certificate.pfx VALDREMO_SIGN_PASSWORD_FILE=$work/wrong-password \
+    scripts/windows-deploy.sh "$build/tree" "$work/refused" "$version" >"$work/refused.log" 2>&1 \
+    || status=$?
+((status != 0)) || fail "a wrong password was taken"
+grep -q "could not be signed" "$work/refused.log" || fail "no clear message for a wrong password"
+[[ -z "$(ls -A "$work/refused")" ]] || fail "a refused signing left files: $(ls -A "$work/refused")"
+
+echo "== Signing: deployed folder, ZIP and MSI signed with it"
+VALDREMO_SIGN_PKCS12=$work/certificate.pfx VALDREMO_SIGN_PASSWORD_FILE=$work/password \
+    scripts/windows-deploy.sh "$build/tree" "$signed" "$version"
+
+# osslsigncode's verdict, with the run's certificate as the one trusted root.
+verify() { # FILE
+    local report
+    report=$(osslsigncode verify -CAfile "$work/certificate.pem" -in "$1" 2>&1) \
+        || fail "${1#"$work/"} does not verify: $report"
+    grep -q '^Signature verification: ok' <<<"$report" || fail "${1#"$work/"}: $report"
+    grep -q 'Subject: /CN=Valdremo Test Signing$' <<<"$report" || fail "${1#"$work/"}: another signer"
+    grep -Eq '^Message digest algorithm *: *SHA256' <<<"$report" || fail "${1#"$work/"}: not SHA-256"
+}
+verify "$signed/Valdremo/$program"
+verify "$signed/$msi_name"
+mkdir -p "$work/unzipped"
+(cd "$work/unzipped" && cmake -E tar xf "$signed/Valdremo-$version-windows-x64.zip")
+zipped=$work/unzipped/Valdremo-$version-windows-x64/$program
+verify "$zipped"
+cmp -s "$signed/Valdremo/$program" "$zipped" || fail "the ZIP holds another program than the folder"
+# Only our program is signed: Qt's and the compiler's files are those of the unsigned folder.
+diff -rq -x "$program" "$build/Valdremo" "$signed/Valdremo" >/dev/null \
+    || fail "files other than $program differ from the unsigned folder"
+! osslsigncode verify -in "$build/Valdremo/$program" >/dev/null 2>&1 \
+    || fail "the unsigned folder's program has a signature"
+
+# One changed byte, well inside the program's code, breaks the signature.
+cp "$signed/Valdremo/$program" "$work/changed.exe"
+byte=$(od -An -tu1 -j 4096 -N 1 "$work/changed.exe" | tr -d ' ')
+printf "\\$(printf '%03o' $(((byte + 1) % 256)))" \
+    | dd of="$work/changed.exe" bs=1 seek=4096 conv=notrunc status=none
+! osslsigncode verify -CAfile "$work/certificate.pem" -in "$work/changed.exe" >/dev/null 2>&1 \
+    || fail "a program changed after signing still verifies"
+
+echo "== Signing: Windows' WinVerifyTrust and the installed program under Wine"
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEPATH=
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+trap 'wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
+mkdir -p "$WINEPREFIX"
+wineserver -p </dev/null >/dev/null 2>&1
+wine wineboot -i </dev/null >/dev/null 2>&1
+trust() { wine "$build/tree/windows_trust_check.exe" "$(windows_path "$1")" </dev/null | tr -d '\r'; }
+# On Windows a signature whose root is not trusted gives 0x800B0109; Wine 8 checks no root and
+# takes the signature as it is (0x00000000). Either way it is read as a signature.
+for file in "$signed/Valdremo/$program" "$signed/$msi_name"; do
+    answer=$(trust "$file")
+    echo "  ${file#"$work/"}: $answer"
+    [[ "$answer" == "trust: 0x800B0109 root not trusted" || "$answer" == "trust: 0x00000000 trusted" ]] \
+        || fail "WinVerifyTrust on ${file##*/}: $answer"
+done
+answer=$(trust "$build/Valdremo/$program")
+echo "  unsigned $program: $answer"
+[[ "$answer" == "trust: 0x800B0100 no signature" ]] || fail "WinVerifyTrust on the unsigned program: $answer"
+answer=$(trust "$work/changed.exe")
+echo "  $program changed after signing: $answer"
+[[ "$answer" == "trust: 0x80096010 file changed after signing" ]] \
+    || fail "WinVerifyTrust on the changed program: $answer"
+
+wine msiexec /i "$(windows_path "$signed/$msi_name")" /qn </dev/null >/dev/null 2>&1
+installed="$WINEPREFIX/drive_c/Program Files/Valdremo/$program"
+[[ -f "$installed" ]] || fail "the signed MSI installed no $program"
+verify "$installed"
+cmp -s "$signed/Valdremo/$program" "$installed" || fail "the MSI installed another program than the folder's"
+wine msiexec /x "$(windows_path "$signed/$msi_name")" /qn </dev/null >/dev/null 2>&1
+[[ ! -e "$installed" ]] || fail "the signed MSI's removal left $program"
+echo "signing: the program (folder, ZIP, installed) and the MSI verified; a changed byte and a wrong password refused"
