@@ -56,9 +56,9 @@ QString put_on_system_clipboard(QWidget &owner, const QString &text)
     if (!open_clipboard_for(reinterpret_cast<HWND>(owner.window()->winId()), error))
         return system_message(error);
     const auto give_up = [] {
-        const DWORD error = GetLastError();
+        const DWORD failure = GetLastError();
         CloseClipboard();
-        return system_message(error);
+        return system_message(failure);
     };
     if (!EmptyClipboard())
         return give_up();

@@ -1,4 +1,5 @@
 #include "file_import_app.h"
+#include "fixture_files.h"
 #include "modal_driver.h"
 #include "open_window.h"
 #include "toolkit_session.h"
@@ -121,63 +122,6 @@ void tst_real_display::another_program_reads_the_copied_path()
 }
 
 namespace {
-xcb_atom_t intern_atom(xcb_connection_t *connection, const char *name);
-}
-
-void tst_real_display::reports_a_copy_that_the_window_system_refused()
-{
-    QTemporaryDir folder;
-    const QString path = folder.filePath(u"Relevé.pdf"_s);
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    OpenWindow window;
-    QVERIFY(QTest::qWaitForWindowExposed(&window.root));
-    window.app.update_file_info(path);
-    const QString status_before = window.status();
-
-    // Another program takes the clipboard, and this program copies before it has heard of that
-    // from the X server (the copy's time is then older than the clipboard's own): the server
-    // refuses the copy. The new owner is watched for without handling any event.
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11->connection();
-    const xcb_atom_t clipboard_atom = intern_atom(connection, "CLIPBOARD");
-    const auto clipboard_owner = [&] {
-        std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
-            xcb_get_selection_owner_reply(
-                connection, xcb_get_selection_owner(connection, clipboard_atom), nullptr),
-            &std::free);
-        return reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
-    };
-    const xcb_window_t owner_before = clipboard_owner();
-    QProcess other;
-    other.start(u"xclip"_s, { u"-quiet"_s, u"-i"_s, u"-selection"_s, u"clipboard"_s });
-    QVERIFY2(other.waitForStarted(), "xclip is not installed");
-    other.write("autre");
-    QVERIFY(other.waitForBytesWritten(5000));
-    other.closeWriteChannel();
-    QDeadlineTimer deadline(10000);
-    while (clipboard_owner() == owner_before && !deadline.hasExpired())
-        QThread::msleep(10);
-    QVERIFY(clipboard_owner() != owner_before);
-
-    MessageBoxSeen box;
-    window.driver.expect(press_ok(box, &window.root));
-    window.app.copy_filepath();
-    window.verify_dialogs_answered();
-    QCOMPARE(box.title, u"Erreur"_s);
-    QVERIFY2(box.text.startsWith(u"Erreur lors de la copie dans le presse-papier:\n"_s),
-        qPrintable(box.text));
-    QCOMPARE(window.status(), status_before);
-    QProcess reader;
-    reader.start(u"xclip"_s, { u"-o"_s, u"-selection"_s, u"clipboard"_s });
-    QVERIFY(reader.waitForFinished(5000));
-    QCOMPARE(reader.readAllStandardOutput(), QByteArray("autre"));
-    other.kill();
-    other.waitForFinished();
-}
-
-namespace {
 
 xcb_atom_t intern_atom(xcb_connection_t *connection, const char *name)
 {
@@ -232,6 +176,57 @@ void request_close(xcb_connection_t *connection, xcb_window_t window)
 }
 
 } // namespace
+
+void tst_real_display::reports_a_copy_that_the_window_system_refused()
+{
+    QTemporaryDir folder;
+    const QString path = make_file_of_size(folder.filePath(u"Relevé.pdf"_s), 0);
+    QVERIFY(!path.isEmpty());
+    OpenWindow window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.root));
+    window.app.update_file_info(path);
+    const QString status_before = window.status();
+
+    // Another program takes the clipboard, and this program copies before it has heard of that
+    // from the X server (the copy's time is then older than the clipboard's own): the server
+    // refuses the copy. The new owner is watched for without handling any event.
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11->connection();
+    const xcb_atom_t clipboard_atom = intern_atom(connection, "CLIPBOARD");
+    const auto clipboard_owner = [&] {
+        std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> reply(
+            xcb_get_selection_owner_reply(
+                connection, xcb_get_selection_owner(connection, clipboard_atom), nullptr),
+            &std::free);
+        return reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
+    };
+    const xcb_window_t owner_before = clipboard_owner();
+    QProcess other;
+    other.start(u"xclip"_s, { u"-quiet"_s, u"-i"_s, u"-selection"_s, u"clipboard"_s });
+    QVERIFY2(other.waitForStarted(), "xclip is not installed");
+    other.write("autre");
+    QVERIFY(other.waitForBytesWritten(5000));
+    other.closeWriteChannel();
+    QDeadlineTimer deadline(10000);
+    while (clipboard_owner() == owner_before && !deadline.hasExpired())
+        QThread::msleep(10);
+    QVERIFY(clipboard_owner() != owner_before);
+
+    MessageBoxSeen box;
+    window.driver.expect(press_ok(box, &window.root));
+    window.app.copy_filepath();
+    window.verify_dialogs_answered();
+    QCOMPARE(box.title, u"Erreur"_s);
+    QVERIFY2(box.text.startsWith(u"Erreur lors de la copie dans le presse-papier:\n"_s),
+        qPrintable(box.text));
+    QCOMPARE(window.status(), status_before);
+    QProcess reader;
+    reader.start(u"xclip"_s, { u"-o"_s, u"-selection"_s, u"clipboard"_s });
+    QVERIFY(reader.waitForFinished(5000));
+    QCOMPARE(reader.readAllStandardOutput(), QByteArray("autre"));
+    other.kill();
+    other.waitForFinished();
+}
 
 void tst_real_display::closing_the_window_ends_the_program_with_status_0()
 {
