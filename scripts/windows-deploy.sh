@@ -11,8 +11,8 @@
 # Usage: scripts/windows-deploy.sh BUILD_TREE OUTPUT_DIR VERSION
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tree=$1
-output=$2
+tree=$(realpath "$1")
+output=$(realpath -m "$2")
 version=$3
 folder=$output/Valdremo
 zip=$output/Valdremo-$version-windows-x64.zip

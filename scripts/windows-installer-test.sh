@@ -6,7 +6,7 @@
 # Usage: scripts/windows-installer-test.sh BUILD_DIR VERSION
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$1
+build=$(realpath "$1")
 version=$2
 deployed=$build/Valdremo
 msi=$build/Valdremo-$version-windows-x64.msi

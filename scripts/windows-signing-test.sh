@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Proves the signing path of scripts/windows-deploy.sh with a code-signing certificate made for
-# this run (self-signed, "CN=Valdremo Test Signing", with a random password in a file): the
-# program in the deployed folder, in the ZIP and as the MSI installs it is the same signed file,
-# the MSI is signed too, a changed byte breaks the signature, Windows' own WinVerifyTrust reads
-# the signatures, and a wrong password stops the deployment and leaves no package behind.
+# this run (self-signed, "CN=Valdremo Test Signing", with a random password in a file) and a
+# time-stamping server of its own on the loopback address: the program in the deployed folder,
+# in the ZIP and as the MSI installs it is the same signed and time-stamped file, the MSI is
+# signed and time-stamped too, a changed byte breaks the signature, Windows' own WinVerifyTrust
+# reads the signatures, and a wrong password stops the deployment and leaves no package behind.
 # Run by scripts/windows.sh after the unsigned deployment and the installer test, with its X
 # server up; needs windows_trust_check.exe.
 # Usage: scripts/windows-signing-test.sh BUILD_DIR VERSION
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$1
+build=$(realpath "$1")
 version=$2
 work=$build/signing-test
 signed=$work/signed
@@ -20,6 +21,12 @@ fail() {
     echo "error: signing: $*" >&2
     exit 1
 }
+stop_servers() {
+    [[ -n "${timestamp_server:-}" ]] && kill "$timestamp_server" 2>/dev/null
+    [[ -n "${WINEPREFIX:-}" ]] && wineserver -k </dev/null >/dev/null 2>&1
+    true
+}
+trap stop_servers EXIT
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 echo "== Signing: a certificate for this run"
@@ -34,7 +41,35 @@ mkdir -p "$work"
     openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/certificate.pem" \
         -passout "file:$work/password" -out "$work/certificate.pfx"
     rm "$work/key.pem"
+    # The time-stamping server's own certificate, and what openssl ts answers with.
+    mkdir "$work/tsa"
+    openssl req -x509 -newkey rsa:3072 -sha256 -days 2 -subj "/CN=Valdremo Test Timestamps" \
+        -addext "extendedKeyUsage=critical,timeStamping" \
+        -noenc -keyout "$work/tsa/key.pem" -out "$work/tsa/certificate.pem" 2>/dev/null
+    echo 01 >"$work/tsa/serial"
+    cat >"$work/tsa/openssl-ts.cnf" <<EOF
+[ tsa ]
+default_tsa = test_tsa
+[ test_tsa ]
+serial = $work/tsa/serial
+signer_cert = $work/tsa/certificate.pem
+signer_key = $work/tsa/key.pem
+signer_digest = sha256
+default_policy = 1.3.6.1.4.1.0.1
+digests = sha256
+accuracy = secs:1
+ess_cert_id_alg = sha256
+EOF
 )
+# It answers the two queries of one signed deployment, the program's and the MSI's, then ends.
+python3 tests/timestamp_server.py "$work/tsa/openssl-ts.cnf" 2 >"$work/tsa/address" &
+timestamp_server=$!
+for _ in $(seq 50); do
+    [[ -s "$work/tsa/address" ]] && break
+    sleep 0.1
+done
+timestamp_url=$(head -n 1 "$work/tsa/address")
+[[ "$timestamp_url" == http://127.0.0.1:* ]] || fail "the time-stamping server did not start"
 
 echo "== Signing: a wrong password stops the deployment and leaves nothing behind"
 openssl rand -hex 32 >"$work/wrong-password"
@@ -46,18 +81,22 @@ VALDREMO_SIGN_PKCS12=$work/certificate.pfx VALDREMO_SIGN_PASSWORD_FILE=$work/wro
 grep -q "could not be signed" "$work/refused.log" || fail "no clear message for a wrong password"
 [[ -z "$(ls -A "$work/refused")" ]] || fail "a refused signing left files: $(ls -A "$work/refused")"
 
-echo "== Signing: deployed folder, ZIP and MSI signed with it"
+echo "== Signing: deployed folder, ZIP and MSI signed with it, time-stamped"
 VALDREMO_SIGN_PKCS12=$work/certificate.pfx VALDREMO_SIGN_PASSWORD_FILE=$work/password \
+    VALDREMO_SIGN_TIMESTAMP_URL=$timestamp_url \
     scripts/windows-deploy.sh "$build/tree" "$signed" "$version"
 
-# osslsigncode's verdict, with the run's certificate as the one trusted root.
+# osslsigncode's verdict, with the run's certificates as the only trusted roots.
 verify() { # FILE
     local report
-    report=$(osslsigncode verify -CAfile "$work/certificate.pem" -in "$1" 2>&1) \
+    report=$(osslsigncode verify -CAfile "$work/certificate.pem" \
+        -TSA-CAfile "$work/tsa/certificate.pem" -in "$1" 2>&1) \
         || fail "${1#"$work/"} does not verify: $report"
     grep -q '^Signature verification: ok' <<<"$report" || fail "${1#"$work/"}: $report"
     grep -q 'Subject: /CN=Valdremo Test Signing$' <<<"$report" || fail "${1#"$work/"}: another signer"
     grep -Eq '^Message digest algorithm *: *SHA256' <<<"$report" || fail "${1#"$work/"}: not SHA-256"
+    grep -q '^Timestamp Server Signature verification: ok' <<<"$report" \
+        || fail "${1#"$work/"}: no valid timestamp"
 }
 verify "$signed/Valdremo/$program"
 verify "$signed/$msi_name"
@@ -83,7 +122,6 @@ printf "\\$(printf '%03o' $(((byte + 1) % 256)))" \
 echo "== Signing: Windows' WinVerifyTrust and the installed program under Wine"
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEPATH=
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-trap 'wineserver -k </dev/null >/dev/null 2>&1 || true' EXIT
 mkdir -p "$WINEPREFIX"
 wineserver -p </dev/null >/dev/null 2>&1
 wine wineboot -i </dev/null >/dev/null 2>&1
@@ -111,4 +149,4 @@ verify "$installed"
 cmp -s "$signed/Valdremo/$program" "$installed" || fail "the MSI installed another program than the folder's"
 wine msiexec /x "$(windows_path "$signed/$msi_name")" /qn </dev/null >/dev/null 2>&1
 [[ ! -e "$installed" ]] || fail "the signed MSI's removal left $program"
-echo "signing: the program (folder, ZIP, installed) and the MSI verified; a changed byte and a wrong password refused"
+echo "signing: the program (folder, ZIP, installed) and the MSI verified with their timestamps; a changed byte and a wrong password refused"
