@@ -22,9 +22,12 @@ fail() {
     exit 1
 }
 stop_servers() {
-    [[ -n "${timestamp_server:-}" ]] && kill "$timestamp_server" 2>/dev/null
-    [[ -n "${WINEPREFIX:-}" ]] && wineserver -k </dev/null >/dev/null 2>&1
-    true
+    if [[ -n "${timestamp_server:-}" ]]; then
+        kill "$timestamp_server" 2>/dev/null || true
+    fi
+    if [[ "${WINEPREFIX:-}" == "$work/prefix" ]]; then
+        wineserver -k </dev/null >/dev/null 2>&1 || true
+    fi
 }
 trap stop_servers EXIT
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
