@@ -387,28 +387,31 @@ void tst_main_window::fields_are_read_only_but_selectable()
 
 void tst_main_window::tells_screen_readers_what_each_part_is_data()
 {
-    QTest::addColumn<QString>("object_name");
-    QTest::addColumn<QString>("button_text");
+    // A part is named by its object name, or a button by its text.
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<int>("role");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
     QTest::newRow("the name field, by its caption")
-        << u"name_entry"_s << QString() << u"Nom du fichier:"_s << u"Relevé.pdf"_s;
+        << u"name_entry"_s << int(QAccessible::EditableText) << u"Nom du fichier:"_s
+        << u"Relevé.pdf"_s;
     QTest::newRow("the path field, by its caption")
-        << u"path_entry"_s << QString() << u"Chemin complet:"_s << QString();
+        << u"path_entry"_s << int(QAccessible::EditableText) << u"Chemin complet:"_s << QString();
     QTest::newRow("the size field, by its caption")
-        << u"size_entry"_s << QString() << u"Taille:"_s << u"1.5 Ko"_s;
+        << u"size_entry"_s << int(QAccessible::EditableText) << u"Taille:"_s << u"1.5 Ko"_s;
     QTest::newRow("the status line, by its text")
-        << u"status_bar"_s << QString() << u"Fichier sélectionné: Relevé.pdf"_s << QString();
+        << u"status_bar"_s << int(QAccessible::StatusBar) << u"Fichier sélectionné: Relevé.pdf"_s
+        << QString();
     for (const QString &text :
         { u"Sélectionner un fichier"_s, u"Copier le nom"_s, u"Copier le chemin"_s, u"Effacer"_s })
         QTest::addRow("the button \"%s\", by its text", qPrintable(text))
-            << QString() << text << text << QString();
+            << text << int(QAccessible::Button) << text << QString();
 }
 
 void tst_main_window::tells_screen_readers_what_each_part_is()
 {
-    QFETCH(QString, object_name);
-    QFETCH(QString, button_text);
+    QFETCH(QString, part);
+    QFETCH(int, role);
     QFETCH(QString, name);
     QFETCH(QString, value);
     QTemporaryDir folder;
@@ -419,13 +422,14 @@ void tst_main_window::tells_screen_readers_what_each_part_is()
     QTest::mouseClick(child<QPushButton>(u"select_button"_s), Qt::LeftButton);
     QVERIFY(driver.all_answered());
 
-    QWidget *widget = child<QWidget>(object_name);
+    QWidget *widget = child<QWidget>(part);
     for (QPushButton *button : root->findChildren<QPushButton *>())
-        if (!button_text.isEmpty() && button->text() == button_text)
+        if (button->text() == part)
             widget = button;
     QVERIFY(widget);
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible);
+    QCOMPARE(int(accessible->role()), role);
     QCOMPARE(accessible->text(QAccessible::Name), name);
     if (!value.isEmpty())
         QCOMPARE(accessible->text(QAccessible::Value), value);
