@@ -13,6 +13,27 @@ set(french_catalogue ${VALDREMO_QT_TRANSLATIONS_DIR}/qtbase_fr.qm)
 # The program looks for it in translations/ beside itself, where Qt puts the tests too.
 file(COPY ${french_catalogue} DESTINATION ${CMAKE_BINARY_DIR}/translations)
 
+# The same commit gives the same bytes: every time stamp that the linker, strip and the packages
+# write is the commit's, unless SOURCE_DATE_EPOCH names another. The deployment script reads it
+# from the build tree; a new value relinks the program and strips the DLLs again.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(source_date_epoch $ENV{SOURCE_DATE_EPOCH})
+else()
+    execute_process(COMMAND git -C ${PROJECT_SOURCE_DIR} log -1 --format=%ct
+        OUTPUT_VARIABLE source_date_epoch OUTPUT_STRIP_TRAILING_WHITESPACE
+        RESULT_VARIABLE git_failed ERROR_QUIET)
+    if(git_failed OR NOT source_date_epoch)
+        message(FATAL_ERROR "Set SOURCE_DATE_EPOCH: ${PROJECT_SOURCE_DIR} is no git checkout, and "
+            "the packages' time stamps come from its last commit")
+    endif()
+endif()
+set(source_date_epoch_file ${CMAKE_BINARY_DIR}/source-date-epoch)
+file(CONFIGURE OUTPUT ${source_date_epoch_file} CONTENT "${source_date_epoch}\n")
+set(with_source_date ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${source_date_epoch})
+set_target_properties(Valdremo PROPERTIES
+    RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${source_date_epoch}"
+    LINK_DEPENDS ${source_date_epoch_file})
+
 # The compiler's own runtime DLLs, from where the compiler finds them. They come with their debug
 # sections, nine tenths of their size, which a user's machine has no use for: the build keeps
 # stripped copies, made once, so that the folder, the ZIP and the MSI hold the same bytes.
@@ -23,8 +44,8 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     if(IS_ABSOLUTE "${dll_path}" AND EXISTS "${dll_path}")
         set(stripped ${CMAKE_BINARY_DIR}/stripped/${dll})
         add_custom_command(OUTPUT ${stripped}
-            COMMAND ${CMAKE_STRIP} --strip-unneeded -o ${stripped} ${dll_path}
-            DEPENDS ${dll_path} VERBATIM)
+            COMMAND ${with_source_date} ${CMAKE_STRIP} --strip-unneeded -o ${stripped} ${dll_path}
+            DEPENDS ${dll_path} ${source_date_epoch_file} VERBATIM)
         list(APPEND mingw_runtime ${stripped})
     endif()
 endforeach()
@@ -71,7 +92,8 @@ valdremo_debian_package("${winpthreads}" VALDREMO_WINPTHREADS_PACKAGE winpthread
 
 set(notices ${CMAKE_BINARY_DIR}/LICENCES)
 file(REMOVE_RECURSE ${notices})
-configure_file(${PROJECT_SOURCE_DIR}/packaging/notices.txt.in ${notices}/LISEZMOI.txt @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/notices.txt.in notices-before-qt-third-party.txt
+    @ONLY)
 foreach(text /usr/share/common-licenses/LGPL-3 /usr/share/common-licenses/GPL-3
         ${gcc_runtime_copyright} ${winpthreads_copyright})
     if(NOT EXISTS ${text})
@@ -82,4 +104,28 @@ configure_file(/usr/share/common-licenses/LGPL-3 ${notices}/LGPL-3.0.txt COPYONL
 configure_file(/usr/share/common-licenses/GPL-3 ${notices}/GPL-3.0.txt COPYONLY)
 configure_file(${gcc_runtime_copyright} ${notices}/gcc-mingw-w64-runtime.copyright.txt COPYONLY)
 configure_file(${winpthreads_copyright} ${notices}/mingw-w64-winpthreads.copyright.txt COPYONLY)
-install(DIRECTORY ${notices} DESTINATION .)
+
+# The code of other projects inside the shipped Qt files, as Qt's bill of materials of this very
+# build lists it, with its licence texts from Qt's source: Qt's attribution records and the
+# licence files that they name.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(qt_bill_of_materials ${QT6_INSTALL_PREFIX}/sbom/qtbase-${Qt6_VERSION}.spdx)
+if(NOT EXISTS ${qt_bill_of_materials})
+    message(FATAL_ERROR "${qt_bill_of_materials} is missing: the notices of the code that Qt "
+        "bundles are made from it")
+endif()
+set(notices_written ${notices}/qt-tiers/.written)
+add_custom_command(OUTPUT ${notices_written}
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/write_third_party_notices.py
+        ${QT6_INSTALL_PREFIX} ${CMAKE_CURRENT_BINARY_DIR}/notices-before-qt-third-party.txt
+        ${notices}
+        $<TARGET_FILE_NAME:Qt6::Core> $<TARGET_FILE_NAME:Qt6::Gui> $<TARGET_FILE_NAME:Qt6::Widgets>
+        platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>
+        styles/$<TARGET_FILE_NAME:Qt6::QModernWindowsStylePlugin>
+    COMMAND ${CMAKE_COMMAND} -E touch ${notices_written}
+    DEPENDS ${qt_bill_of_materials} ${CMAKE_CURRENT_BINARY_DIR}/notices-before-qt-third-party.txt
+        ${PROJECT_SOURCE_DIR}/packaging/write_third_party_notices.py
+        ${PROJECT_SOURCE_DIR}/packaging/qt_bill_of_materials.py
+    VERBATIM)
+add_custom_target(third_party_notices ALL DEPENDS ${notices_written})
+install(DIRECTORY ${notices} DESTINATION . PATTERN .written EXCLUDE)

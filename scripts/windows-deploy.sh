@@ -60,18 +60,31 @@ sign() { # FILE
     mv "$signed" "$1"
 }
 
+# The same commit gives the same bytes: the build tree holds the commit's time, and every file
+# and folder gets it, with the same permissions whatever the umask.
+SOURCE_DATE_EPOCH=$(cat "$tree/source-date-epoch")
+export SOURCE_DATE_EPOCH
+same_times_and_modes() { # FOLDER
+    chmod -R u=rwX,go=rX "$1"
+    find "$1" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+}
+
 mkdir -p "$output"
 remove_packages
 cmake --install "$tree" --prefix "$folder" >/dev/null
 if [[ -n "$signing" ]]; then
     sign "$folder/Valdremo.exe"
 fi
+same_times_and_modes "$folder"
 
-# The ZIP unpacks to one folder named after the version.
+# The ZIP unpacks to one folder named after the version; its entries in a fixed order, without
+# the owner's user and group, their times in UTC.
 stage=$output/zip-stage/Valdremo-$version-windows-x64
 mkdir -p "$(dirname "$stage")"
 cp -r "$folder" "$stage"
-(cd "$output/zip-stage" && cmake -E tar cf "$zip" --format=zip "Valdremo-$version-windows-x64")
+same_times_and_modes "$output/zip-stage"
+(cd "$output/zip-stage" && find "Valdremo-$version-windows-x64" -print | LC_ALL=C sort \
+    | TZ=UTC zip -X -q -@ "$zip")
 rm -rf "$output/zip-stage"
 cmake -DSTAGE="$folder" -DVERSION="$version" -DOUTPUT="$msi" -P cmake/build_msi.cmake
 if [[ -n "$signing" ]]; then

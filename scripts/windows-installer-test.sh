@@ -2,12 +2,13 @@
 # Installs, upgrades and removes the MSI package under Wine, in a prefix of its own, and checks
 # what each step left, never an exit status alone. Run by scripts/windows.sh once the folder,
 # the ZIP and the MSI are built and its X server is up; needs windows_smoke_run.exe and
-# windows_notices_check.exe.
-# Usage: scripts/windows-installer-test.sh BUILD_DIR VERSION
+# windows_notices_check.exe, and the Qt for MinGW's folder for the notices of the code it bundles.
+# Usage: scripts/windows-installer-test.sh BUILD_DIR VERSION QT_DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "$1")
 version=$2
+qt_dir=$(realpath "$3")
 deployed=$build/Valdremo
 msi=$build/Valdremo-$version-windows-x64.msi
 older_version=0.9.0
@@ -112,6 +113,7 @@ msiexec /i "$(windows_path "$msi")" /qn
 check_installed "$default_folder" "$version"
 wine "$build/tree/windows_smoke_run.exe" 'C:\Program Files\Valdremo\Valdremo.exe' </dev/null
 wine "$build/tree/windows_notices_check.exe" 'C:\Program Files\Valdremo' </dev/null
+python3 tests/third_party_notices_check.py "$qt_dir" "$default_folder"
 msiexec /x "$(windows_path "$msi")" /qn
 check_removed
 
@@ -119,7 +121,8 @@ check_removed
 older_stage=$(mktemp -d)
 cp -r "$deployed/." "$older_stage"
 echo "ancienne version" >"$older_stage/ancien.txt"
-cmake -DSTAGE="$older_stage" -DVERSION=$older_version -DOUTPUT="$build/Valdremo-$older_version-test.msi" \
+SOURCE_DATE_EPOCH=$(cat "$build/tree/source-date-epoch") \
+    cmake -DSTAGE="$older_stage" -DVERSION=$older_version -DOUTPUT="$build/Valdremo-$older_version-test.msi" \
     -P cmake/build_msi.cmake
 rm -rf "$older_stage"
 older_msi=$build/Valdremo-$older_version-test.msi

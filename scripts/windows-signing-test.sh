@@ -114,6 +114,22 @@ diff -rq -x "$program" "$build/Valdremo" "$signed/Valdremo" >/dev/null \
 ! osslsigncode verify -in "$build/Valdremo/$program" >/dev/null 2>&1 \
     || fail "the unsigned folder's program has a signature"
 
+# Signing adds the signature and nothing else. The program without it is the unsigned program;
+# the MSI, whose container osslsigncode lays out anew, has the tables and streams of the package
+# that the same signed folder gives unsigned (the same bytes each time it is packed).
+osslsigncode remove-signature -in "$signed/Valdremo/$program" -out "$work/signature-removed.exe" \
+    >/dev/null
+cmp -s "$work/signature-removed.exe" "$build/Valdremo/$program" \
+    || fail "the signed program without its signature is not the unsigned program"
+SOURCE_DATE_EPOCH=$(cat "$build/tree/source-date-epoch") cmake -DSTAGE="$signed/Valdremo" \
+    -DVERSION="$version" -DOUTPUT="$work/unsigned.msi" -P cmake/build_msi.cmake
+mkdir -p "$work/dump/unsigned" "$work/dump/signed"
+msidump -t -s -d "$work/dump/unsigned" "$work/unsigned.msi" >/dev/null
+msidump -t -s -d "$work/dump/signed" "$signed/$msi_name" >/dev/null
+differences=$(diff -r "$work/dump/unsigned" "$work/dump/signed" 2>&1 || true)
+[[ "$differences" == "Only in $work/dump/signed/_Streams: "$'\x05'"DigitalSignature" ]] \
+    || fail "the signed MSI differs from the unsigned one in more than its signature: $differences"
+
 # One changed byte, well inside the program's code, breaks the signature.
 cp "$signed/Valdremo/$program" "$work/changed.exe"
 byte=$(od -An -tu1 -j 4096 -N 1 "$work/changed.exe" | tr -d ' ')

@@ -56,20 +56,52 @@ if [[ -f "$build/tree/CMakeCache.txt" ]] && [[ "$toolchain" != \
 fi
 # Debian's Qt 6.8 turns the automatic inclusion of plugin targets off by default; the deployment
 # names the platform and style plugins' targets.
-cmake -S . -B "$build/tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root_dir/cmake/mingw-w64-x86_64.cmake" \
-    -DQT_HOST_PATH="$qt_host" -DQT_HOST_PATH_CMAKE_DIR="$qt_host/lib/cmake" \
-    -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$root_dir/scripts/wine-run.sh" \
-    -DBUILD_TESTING=ON -DVALDREMO_WARNINGS_AS_ERRORS=ON >/dev/null
-cmake --build "$build/tree" -j "$jobs"
+build_tree() { # FOLDER CMAKE_OPTION...
+    local tree=$1
+    shift
+    cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root_dir/cmake/mingw-w64-x86_64.cmake" \
+        -DQT_HOST_PATH="$qt_host" -DQT_HOST_PATH_CMAKE_DIR="$qt_host/lib/cmake" \
+        -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
+        -DCMAKE_CROSSCOMPILING_EMULATOR="$root_dir/scripts/wine-run.sh" \
+        -DVALDREMO_WARNINGS_AS_ERRORS=ON "$@" >/dev/null
+    cmake --build "$tree" -j "$jobs"
+}
+build_tree "$build/tree" -DBUILD_TESTING=ON
 
 echo "== Deployed folder, ZIP and MSI"
 version=$(sed -n 's/^project(Valdremo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 scripts/windows-deploy.sh "$build/tree" "$build" "$version"
 zip=$build/Valdremo-$version-windows-x64.zip
+msi=$build/Valdremo-$version-windows-x64.msi
 [[ "${1:-}" == deploy ]] && exit 0
+
+echo "== The same bytes from the same commit: the program and its packages built again"
+# In another folder, later, in another time zone, locale and umask; without the tests.
+rebuild_start=$SECONDS
+again=$build/again
+sleep 1
+(
+    umask 0027
+    export TZ=Asia/Kathmandu LC_ALL=C.UTF-8
+    # The build takes the time stamps from the commit itself.
+    unset SOURCE_DATE_EPOCH
+    rm -rf "$again"
+    build_tree "$again/tree" -DBUILD_TESTING=OFF >/dev/null
+    scripts/windows-deploy.sh "$again/tree" "$again" "$version" >/dev/null
+)
+differences=$(diff -rq "$build/Valdremo" "$again/Valdremo" 2>&1 || true)
+for package in "${zip##*/}" "${msi##*/}"; do
+    cmp -s "$build/$package" "$again/$package" || differences+=$'\n'"$package differs"
+done
+if [[ -n "${differences//$'\n'/}" ]]; then
+    echo "error: the second build of the same commit differs:" >&2
+    echo "$differences" | sed '/^$/d; s/^/  /' >&2
+    exit 1
+fi
+echo "The folder, the ZIP and the MSI built again are the same bytes ($((SECONDS - rebuild_start)) s)"
+rm -rf "$again"
 
 echo "== Wine prefix and display"
 export WINEPREFIX=$build/wine-prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -135,9 +167,31 @@ mkdir -p "$unzipped"
 (cd "$unzipped" && cmake -E tar xf "$zip")
 for folder in "$build/Valdremo" "$unzipped/Valdremo-$version-windows-x64"; do
     wine "$build/tree/windows_notices_check.exe" "$(windows_path "$folder")" </dev/null
+    python3 tests/third_party_notices_check.py "$qt_dir" "$folder"
 done
 rm -rf "$unzipped"
+
+echo "== The notices check refuses notices that lack an entry, a copyright line or a licence text"
+mutilated=$build/notices-check
+notice_of() { printf '%s' "$mutilated/LICENCES/LISEZMOI.txt"; }
+drop_entry() { sed -i '/^\* MD4C /,/^$/d' "$(notice_of)"; }
+drop_copyright() { sed -i '/^  Copyright (C) 2015-2021 Intel Corporation$/d' "$(notice_of)"; }
+drop_licence() { rm "$mutilated/LICENCES/qt-tiers/FTL.txt"; }
+for change in drop_entry drop_copyright drop_licence; do
+    rm -rf "$mutilated"
+    cp -r "$build/Valdremo" "$mutilated"
+    before=$(cat "$mutilated"/LICENCES/LISEZMOI.txt "$mutilated"/LICENCES/qt-tiers/* | sha256sum)
+    "$change"
+    [[ "$before" != "$(cat "$mutilated"/LICENCES/LISEZMOI.txt "$mutilated"/LICENCES/qt-tiers/* | sha256sum)" ]] \
+        || { echo "error: $change changed nothing in the notices" >&2; exit 1; }
+    if python3 tests/third_party_notices_check.py "$qt_dir" "$mutilated" 2>"$mutilated.log"; then
+        echo "error: the notices check took notices changed by $change" >&2
+        exit 1
+    fi
+    echo "  $change: $(head -n 1 "$mutilated.log")"
+done
+rm -rf "$mutilated" "$mutilated.log"
 wineserver -k </dev/null >/dev/null 2>&1 || true
 
-scripts/windows-installer-test.sh "$build" "$version"
+scripts/windows-installer-test.sh "$build" "$version" "$qt_dir"
 scripts/windows-signing-test.sh "$build" "$version"
