@@ -4,7 +4,8 @@
 # everything is already there. Runs as root or via sudo.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n fonts-liberation)
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n
+    fonts-liberation fonts-dejavu-core)
 case "${1:-}" in
 --tests) packages+=(xvfb xauth xclip libxcb1-dev locales libc-l10n clang-format clang-tidy
     desktop-file-utils) ;;

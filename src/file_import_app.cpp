@@ -55,10 +55,9 @@ void set_width_in_characters(QPushButton *button, int characters)
     option.initFrom(button);
     option.text = button->text();
     const QSize text_area(average_characters(button, characters), button->fontMetrics().height());
+    const QStyle *style = button->style();
     button->setMinimumWidth(
-        button->style()
-            ->sizeFromContents(QStyle::CT_PushButton, &option, text_area, button)
-            .width());
+        style->sizeFromContents(QStyle::CT_PushButton, &option, text_area, button).width());
 }
 
 void set_width_in_characters(QLineEdit *field, int characters)

@@ -19,6 +19,7 @@
 #include <windows.h>
 #endif
 
+#include <cerrno>
 #include <clocale>
 #include <memory>
 #include <system_error>
@@ -36,6 +37,12 @@ static QString expected_windows_description(DWORD code)
 }
 #endif
 
+// What the C library says of a missing file, in the current locale.
+static QString no_such_file_text()
+{
+    return QString::fromLocal8Bit(std::generic_category().message(ENOENT));
+}
+
 class tst_file_selection : public QObject
 {
     Q_OBJECT
@@ -49,6 +56,7 @@ private slots:
     void cleanup();
 
     void opens_the_dialog_as_specified();
+    void takes_a_name_typed_at_the_first_focus();
     void lists_files_without_a_dot_under_all_files();
     void cancelling_changes_nothing();
     void shows_the_chosen_file_data();
@@ -181,6 +189,31 @@ void tst_file_selection::cancelling_changes_nothing()
     QCOMPARE(window->status(), u"Fichier sélectionné: gardé.txt"_s);
 }
 
+void tst_file_selection::takes_a_name_typed_at_the_first_focus()
+{
+    const QString path = make_file(u"tapé au clavier.txt"_s, 2048);
+    QString first_focus;
+    window->driver.expect([this, &first_focus](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        // The dialog opens where the last one was left: the name is typed in the file's folder.
+        dialog->setDirectory(folder->path());
+        QWidget *focused = modal->focusWidget();
+        QVERIFY(focused);
+        first_focus = focused->objectName();
+        // Typed into the folder list, the name would select the file too: say where it went.
+        QCOMPARE(first_focus, u"fileNameEdit"_s);
+        type_text(focused, u"tapé au clavier.txt"_s);
+        // The completer's list, when it shows, takes the key first, as it does for a user.
+        QWidget *completions = QApplication::activePopupWidget();
+        QTest::keyClick(completions ? completions : focused, Qt::Key_Return);
+    });
+    click_select();
+    QCOMPARE(first_focus, u"fileNameEdit"_s);
+    QCOMPARE(window->shown("path_entry"), path);
+    QCOMPARE(window->shown("size_entry"), u"2.0 Ko"_s);
+}
+
 void tst_file_selection::shows_the_chosen_file_data()
 {
     QTest::addColumn<QString>("name");
@@ -285,11 +318,15 @@ void tst_file_selection::describes_the_failure_in_the_users_language()
     QSKIP("Windows words its errors in the language of its own installation");
 #endif
     qunsetenv("LANGUAGE");
+    // The C library's own wording, which changes from one release to the next.
+    std::setlocale(LC_ALL, "C");
+    const QString in_english = no_such_file_text();
     QVERIFY2(std::setlocale(LC_ALL, "fr_FR.UTF-8"), "the locale fr_FR.UTF-8 is not installed");
+    const QString in_french = no_such_file_text();
     const MessageBoxSeen box = choose_then_remove(make_file(u"disparu.txt"_s, 10));
     std::setlocale(LC_ALL, "");
-    QCOMPARE(box.text,
-        u"Erreur lors de la lecture des informations:\nAucun fichier ou dossier de ce type"_s);
+    QVERIFY2(in_french != in_english, "the C library has no French text for a missing file");
+    QCOMPARE(box.text, u"Erreur lors de la lecture des informations:\n"_s + in_french);
 }
 
 QTEST_MAIN(tst_file_selection)
