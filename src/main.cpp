@@ -1,4 +1,5 @@
 #include "file_import_app.h"
+#include "shutdown_signals.h"
 #include "toolkit_session.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    const ShutdownSignals shutdown_signals;
     const ToolkitSession toolkit_session;
     QWidget root;
     FileImportApp file_import_app(root);

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -2,10 +2,6 @@
 
 #include <QTranslator>
 
-#include <memory>
-
-class QTemporaryDir;
-
 // Qt as this program runs it: its own texts (file dialog, context menus) in French like the
 // window, and nothing of its settings kept from one run to the next. Construct it right after
 // the QApplication and keep it until the event loop has returned.
@@ -22,5 +18,4 @@ private:
     void keep_settings_for_this_run();
 
     QTranslator french_catalogue;
-    std::unique_ptr<QTemporaryDir> run_settings_folder;
 };

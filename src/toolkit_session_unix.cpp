@@ -1,16 +1,15 @@
 #include "toolkit_session.h"
 
 #include <QSettings>
-#include <QTemporaryDir>
 
 void ToolkitSession::keep_settings_for_this_run()
 {
     // Qt's file dialog saves its last folder and history in the settings that all Qt programs
-    // share, and the next run's dialog would start there. They are files here: this run's go to
-    // a folder that is removed when the program ends.
-    run_settings_folder = std::make_unique<QTemporaryDir>();
-    if (!run_settings_folder->isValid())
-        return;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, run_settings_folder->path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, run_settings_folder->path());
+    // share, and the next run's dialog would start there. They are files here: this program's go
+    // under a path that no one can create, so Qt reads nothing and writes nothing, however the
+    // program ends, and the user's own settings stay as they were. Within the run, Qt still
+    // remembers the last folder the dialog showed.
+    const QString nowhere = QStringLiteral("/dev/null/Valdremo");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
 }

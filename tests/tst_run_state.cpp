@@ -1,14 +1,23 @@
+#include "child_run.h"
 #include "file_import_app.h"
+#include "fixture_files.h"
 #include "modal_driver.h"
 #include "open_window.h"
+#include "shutdown_signals.h"
 #include "toolkit_session.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <signal.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,6 +33,9 @@ public:
 private slots:
     void keeps_nothing_between_runs();
     void one_run();
+    void leaves_nothing_however_it_ends_data();
+    void leaves_nothing_however_it_ends();
+    void run_until_ended();
 };
 
 static QString run_child(const QString &home, const QString &working_folder, const QString &file)
@@ -85,6 +97,107 @@ void tst_run_state::one_run()
     QCOMPARE(window.shown("path_entry"), file);
     std::printf("opened in <%s>\n", qPrintable(opened_in));
     std::fflush(stdout);
+}
+
+// What a run left in a folder of its own, all of it.
+static QStringList everything_in(const QString &folder)
+{
+    QStringList found;
+    QDirIterator entries(folder,
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        found << entries.next();
+    return found;
+}
+
+enum class Ending { signal, display_server_gone };
+
+void tst_run_state::leaves_nothing_however_it_ends_data()
+{
+    QTest::addColumn<Ending>("ending");
+    QTest::addColumn<int>("signal_number");
+    QTest::addColumn<QProcess::ExitStatus>("exit_status");
+    QTest::addColumn<int>("exit_code");
+
+    QTest::newRow("SIGTERM (logout, shutdown)")
+        << Ending::signal << int(SIGTERM) << QProcess::NormalExit << 0;
+    QTest::newRow("SIGHUP (terminal closed)")
+        << Ending::signal << int(SIGHUP) << QProcess::NormalExit << 0;
+    QTest::newRow("SIGINT (Ctrl+C)") << Ending::signal << int(SIGINT) << QProcess::NormalExit << 0;
+    QTest::newRow("SIGKILL") << Ending::signal << int(SIGKILL) << QProcess::CrashExit << -1;
+    // Qt ends the program itself when its X server goes.
+    QTest::newRow("the X server killed")
+        << Ending::display_server_gone << int(SIGKILL) << QProcess::NormalExit << 1;
+}
+
+void tst_run_state::leaves_nothing_however_it_ends()
+{
+    QFETCH(Ending, ending);
+    QFETCH(int, signal_number);
+    QFETCH(QProcess::ExitStatus, exit_status);
+    QFETCH(int, exit_code);
+
+    // An X server of its own, which the display-server row ends.
+    QProcess x_server;
+    x_server.start(u"Xvfb"_s, { u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s });
+    const QByteArray display_number = read_until(x_server, "\n").trimmed();
+    QVERIFY2(!display_number.isEmpty(), "Xvfb did not start");
+
+    QTemporaryDir temporary, home, runtime, elsewhere;
+    QVERIFY(temporary.isValid() && home.isValid() && runtime.isValid() && elsewhere.isValid());
+    const QString file = make_file_of_size(elsewhere.filePath(u"vu.txt"_s), 10);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"TMPDIR"_s, temporary.path());
+    environment.insert(u"HOME"_s, home.path());
+    environment.insert(u"XDG_CONFIG_HOME"_s, home.path());
+    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+    environment.insert(u"DISPLAY"_s, u':' + QString::fromLatin1(display_number));
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    environment.insert(u"VALDREMO_TEST_CHOOSE"_s, file);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), { u"run_until_ended"_s });
+    QVERIFY2(read_until(child, "dialog open again").contains("dialog open again"),
+        "the child never had its dialog open a second time");
+
+    if (ending == Ending::signal)
+        ::kill(pid_t(child.processId()), signal_number);
+    else
+        ::kill(pid_t(x_server.processId()), signal_number);
+    QVERIFY2(child.waitForFinished(30000), "the program did not end");
+    x_server.kill();
+    x_server.waitForFinished();
+
+    QCOMPARE(child.exitStatus(), exit_status);
+    if (exit_status == QProcess::NormalExit)
+        QCOMPARE(child.exitCode(), exit_code);
+    QCOMPARE(everything_in(temporary.path()), QStringList());
+    QCOMPARE(everything_in(home.path()), QStringList());
+    QCOMPARE(everything_in(runtime.path()), QStringList());
+}
+
+void tst_run_state::run_until_ended()
+{
+    const QString file = qEnvironmentVariable("VALDREMO_TEST_CHOOSE");
+    if (file.isEmpty())
+        QSKIP("runs only as the child of leaves_nothing_however_it_ends");
+
+    // As the program sets itself up.
+    const ShutdownSignals shutdown_signals;
+    const ToolkitSession toolkit_session;
+    OpenWindow window;
+    window.driver.expect(choose_file(file));
+    window.click(u"Sélectionner un fichier"_s);
+    QCOMPARE(window.shown("path_entry"), file);
+    // The dialog that ran has saved what it keeps; the second stays open until the program ends,
+    // from the event loop that the program runs.
+    window.driver.expect([](QWidget *) {
+        std::printf("dialog open again\n");
+        std::fflush(stdout);
+    });
+    QTimer::singleShot(0, &window.root, [&window] { window.click(u"Sélectionner un fichier"_s); });
+    QCOMPARE(QApplication::exec(), 0);
 }
 
 QTEST_MAIN(tst_run_state)
