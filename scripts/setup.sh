@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Installs from Debian 12's packages what building and running need, with --tests what the tests
-# need too, and with --windows what the Windows build and Wine need. Does nothing slow when
-# everything is already there. Runs as root or via sudo.
+# Installs from Debian's packages what building and running need, with --tests what the tests
+# need too, with --windows what the Windows build and Wine need, and with --debian13 what makes
+# the Debian 13 root of scripts/debian13.sh. Does nothing slow when everything is already
+# there. Runs as root or via sudo.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n
-    fonts-liberation fonts-dejavu-core)
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev libwayland-dev
+    qt6-wayland qt6-translations-l10n fonts-liberation fonts-dejavu-core)
 case "${1:-}" in
 --tests) packages+=(xvfb xauth xclip libxcb1-dev locales libc-l10n clang-format clang-tidy
-    desktop-file-utils) ;;
+    desktop-file-utils weston wl-clipboard xdotool) ;;
 --windows) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
     binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine fonts-wine xvfb xauth zstd msitools wixl
     osslsigncode openssl python3 faketime zip) ;;
+--debian13) packages+=(debootstrap debian-archive-keyring util-linux git) ;;
 esac
 
 as_root() {

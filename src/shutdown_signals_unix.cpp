@@ -40,9 +40,7 @@ ShutdownSignals::ShutdownSignals()
         [[maybe_unused]] const auto read = ::read(signal_pipe[1], &byte, 1);
         QCoreApplication::quit();
     });
-    struct sigaction action
-    {
-    };
+    struct sigaction action = {};
     action.sa_handler = note_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;

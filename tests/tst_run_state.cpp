@@ -3,6 +3,7 @@
 #include "fixture_files.h"
 #include "modal_driver.h"
 #include "open_window.h"
+#include "own_display_servers.h"
 #include "shutdown_signals.h"
 #include "toolkit_session.h"
 
@@ -111,70 +112,73 @@ static QStringList everything_in(const QString &folder)
     return found;
 }
 
-enum class Ending { signal, display_server_gone };
+enum class Ending { signal, x_server_gone, compositor_gone };
 
 void tst_run_state::leaves_nothing_however_it_ends_data()
 {
     QTest::addColumn<Ending>("ending");
+    QTest::addColumn<bool>("on_wayland");
     QTest::addColumn<int>("signal_number");
     QTest::addColumn<QProcess::ExitStatus>("exit_status");
     QTest::addColumn<int>("exit_code");
 
-    QTest::newRow("SIGTERM (logout, shutdown)")
-        << Ending::signal << int(SIGTERM) << QProcess::NormalExit << 0;
-    QTest::newRow("SIGHUP (terminal closed)")
-        << Ending::signal << int(SIGHUP) << QProcess::NormalExit << 0;
-    QTest::newRow("SIGINT (Ctrl+C)") << Ending::signal << int(SIGINT) << QProcess::NormalExit << 0;
-    QTest::newRow("SIGKILL") << Ending::signal << int(SIGKILL) << QProcess::CrashExit << -1;
-    // Qt ends the program itself when its X server goes.
-    QTest::newRow("the X server killed")
-        << Ending::display_server_gone << int(SIGKILL) << QProcess::NormalExit << 1;
+    const auto add = [](const char *name, Ending ending, bool on_wayland, int signal_number,
+                         QProcess::ExitStatus exit_status, int exit_code) {
+        QTest::newRow(name) << ending << on_wayland << signal_number << exit_status << exit_code;
+    };
+    add("SIGTERM (logout, shutdown)", Ending::signal, false, SIGTERM, QProcess::NormalExit, 0);
+    add("SIGHUP (terminal closed)", Ending::signal, false, SIGHUP, QProcess::NormalExit, 0);
+    add("SIGINT (Ctrl+C)", Ending::signal, false, SIGINT, QProcess::NormalExit, 0);
+    add("SIGTERM on Wayland", Ending::signal, true, SIGTERM, QProcess::NormalExit, 0);
+    add("SIGKILL", Ending::signal, false, SIGKILL, QProcess::CrashExit, 0);
+    // Qt ends the program itself when its display server goes.
+    add("the X server killed", Ending::x_server_gone, false, SIGKILL, QProcess::NormalExit, 1);
+    add("the compositor killed", Ending::compositor_gone, true, SIGKILL, QProcess::NormalExit, 1);
 }
 
 void tst_run_state::leaves_nothing_however_it_ends()
 {
     QFETCH(Ending, ending);
+    QFETCH(bool, on_wayland);
     QFETCH(int, signal_number);
     QFETCH(QProcess::ExitStatus, exit_status);
     QFETCH(int, exit_code);
 
-    // An X server of its own, which the display-server row ends.
-    QProcess x_server;
-    x_server.start(u"Xvfb"_s, { u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s });
-    const QByteArray display_number = read_until(x_server, "\n").trimmed();
-    QVERIFY2(!display_number.isEmpty(), "Xvfb did not start");
+    OwnDisplayServers servers;
+    QString failure = servers.start_x_server();
+    if (failure.isEmpty() && on_wayland)
+        failure = servers.start_compositor();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
-    QTemporaryDir temporary, home, runtime, elsewhere;
-    QVERIFY(temporary.isValid() && home.isValid() && runtime.isValid() && elsewhere.isValid());
+    QTemporaryDir temporary, home, elsewhere;
+    QVERIFY(temporary.isValid() && home.isValid() && elsewhere.isValid());
+    const QString runtime = servers.runtime_folder.path();
+    const QStringList runtime_before = everything_in(runtime);
     const QString file = make_file_of_size(elsewhere.filePath(u"vu.txt"_s), 10);
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = servers.environment();
     environment.insert(u"TMPDIR"_s, temporary.path());
     environment.insert(u"HOME"_s, home.path());
     environment.insert(u"XDG_CONFIG_HOME"_s, home.path());
-    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
-    environment.insert(u"DISPLAY"_s, u':' + QString::fromLatin1(display_number));
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime);
     environment.insert(u"VALDREMO_TEST_CHOOSE"_s, file);
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), { u"run_until_ended"_s });
     QVERIFY2(read_until(child, "dialog open again").contains("dialog open again"),
         "the child never had its dialog open a second time");
 
-    if (ending == Ending::signal)
-        ::kill(pid_t(child.processId()), signal_number);
-    else
-        ::kill(pid_t(x_server.processId()), signal_number);
+    QProcess &ended = ending == Ending::signal ? child
+        : ending == Ending::x_server_gone      ? servers.x_server
+                                               : servers.compositor;
+    ::kill(pid_t(ended.processId()), signal_number);
     QVERIFY2(child.waitForFinished(30000), "the program did not end");
-    x_server.kill();
-    x_server.waitForFinished();
 
     QCOMPARE(child.exitStatus(), exit_status);
     if (exit_status == QProcess::NormalExit)
         QCOMPARE(child.exitCode(), exit_code);
     QCOMPARE(everything_in(temporary.path()), QStringList());
     QCOMPARE(everything_in(home.path()), QStringList());
-    QCOMPARE(everything_in(runtime.path()), QStringList());
+    QCOMPARE(everything_in(runtime), runtime_before);
 }
 
 void tst_run_state::run_until_ended()

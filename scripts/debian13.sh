@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Runs the test command's Linux parts (scripts/test.sh, without the Windows leg) on Debian 13,
+# in a root that debootstrap makes in build/debian13/root from the same archive as this
+# machine's own apt sources. The root stays for the next run, which only copies the project in
+# again; a root that never finished is made anew. Mounts live in a mount namespace of the run's
+# own, so nothing stays mounted however it ends, and the tests run without a network, in a
+# network namespace of their own, where no X server of this machine can be met. Runs as root or
+# via sudo.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [[ $EUID -ne 0 ]]; then
+    exec sudo "$0" "$@"
+fi
+work=$PWD/build/debian13
+root=$work/root
+suite=trixie
+start=$SECONDS
+
+scripts/setup.sh --debian13
+
+# The archive and its security updates as this machine's sources name them, never a host
+# written here.
+site_of() { # RELEASE_SUFFIX
+    local codename
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    apt-get indextargets --format '$(SITE) $(RELEASE)' 'Created-By: Packages' \
+        | awk -v release="$codename$1" '$2 == release { print $1; exit }'
+}
+archive=$(site_of "")
+security=$(site_of -security)
+[[ -n "$archive" ]] || { echo "error: the apt sources name no Debian archive" >&2; exit 1; }
+
+if [[ ! -f "$work/root.made" ]]; then
+    echo "== Debian 13 root: debootstrap $suite from $archive"
+    rm -rf "$root" "$work/root.made"
+    mkdir -p "$work"
+    debootstrap --variant=minbase --components=main "$suite" "$root" "$archive" \
+        >"$work/debootstrap.log" 2>&1 || { tail -n 20 "$work/debootstrap.log" >&2; exit 1; }
+    {
+        echo "deb $archive $suite main"
+        echo "deb $archive $suite-updates main"
+        [[ -n "$security" ]] && echo "deb $security $suite-security main"
+    } >"$root/etc/apt/sources.list"
+    touch "$work/root.made"
+fi
+
+# The project as it stands here, its build folder left out; the root's own build folder stays.
+echo "== Debian 13 root: the project copied in"
+mkdir -p "$root/valdremo"
+git ls-files -z --cached --others --exclude-standard \
+    | tar --null -T - -cf - | tar -C "$root/valdremo" -xf -
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+
+# In the root, with /proc, /sys and /dev mounted for it alone.
+in_root() { # COMMAND...
+    unshare --mount --propagation private "$@"
+}
+root_command() {
+    printf 'mount -t proc proc %q/proc && mount --rbind /sys %q/sys && mount --rbind /dev %q/dev' \
+        "$root" "$root" "$root"
+    printf ' && exec chroot %q /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root' "$root"
+    printf ' LANG=C.UTF-8 CI=%q bash -c %q' "${CI:-}" "cd /valdremo && $1"
+}
+echo "== Debian 13 root: packages"
+in_root bash -c "$(root_command 'scripts/setup.sh --tests')"
+echo "== Debian 13 root: the test command"
+in_root --net bash -c "$(root_command 'scripts/test.sh')"
+echo "== Debian 13 leg took $((SECONDS - start)) s"
