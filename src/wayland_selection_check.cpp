@@ -115,6 +115,8 @@ Connection::Connection(wl_display *display, wl_seat *seat)
 
 Connection::~Connection()
 {
+    // Offers that came since the last copy wait in the queue: take them, to let them go.
+    wl_display_dispatch_queue_pending(display, queue);
     for (auto offer = offers.cbegin(); offer != offers.cend(); ++offer)
         wl_data_offer_destroy(offer.key());
     if (device)

@@ -17,6 +17,8 @@ class QWidget;
 // it apart from any other.
 class WaylandSelectionCheck : public QObject
 {
+    Q_OBJECT
+
 public:
     // The check for the copies of owner's window, kept with the window; nothing when Qt does
     // not run on Wayland.
