@@ -199,7 +199,7 @@ WaylandSelectionCheck::~WaylandSelectionCheck() = default;
 
 QString WaylandSelectionCheck::mark(QMimeData &data)
 {
-    const QString copy_mark
+    QString copy_mark
         = u"application/x-valdremo-copy-%1-%2"_s.arg(QCoreApplication::applicationPid())
               .arg(++copies);
     data.setData(copy_mark, QByteArray());
