@@ -139,12 +139,17 @@ void tst_wayland::open_with_file(const QString &name)
     QCOMPARE(window->shown("path_entry"), chosen_path);
 }
 
+static QPushButton *button_named(const QWidget &root, const QString &text)
+{
+    for (auto *candidate : root.findChildren<QPushButton *>())
+        if (candidate->text() == text)
+            return candidate;
+    return nullptr;
+}
+
 void tst_wayland::click_for_real(const QString &button_text)
 {
-    QPushButton *button = nullptr;
-    for (auto *candidate : window->root.findChildren<QPushButton *>())
-        if (candidate->text() == button_text)
-            button = candidate;
+    QPushButton *button = button_named(window->root, button_text);
     QVERIFY(button);
     // The kiosk shell shows the window full screen at the top left of weston's output, which is
     // the top left of its window on the X server.
@@ -185,10 +190,7 @@ void tst_wayland::refused_copy()
         clipboard_as_others_read_it(), u"texte d'un autre programme"_s, 10000);
 
     // ... and the press comes without input, as a screen reader makes it.
-    QPushButton *copy_path = nullptr;
-    for (auto *candidate : window->root.findChildren<QPushButton *>())
-        if (candidate->text() == u"Copier le chemin"_s)
-            copy_path = candidate;
+    QPushButton *copy_path = button_named(window->root, u"Copier le chemin"_s);
     QVERIFY(copy_path);
     MessageBoxSeen seen;
     window->driver.expect(press_ok(seen, &window->root));
