@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <qpa/qplatformnativeinterface.h>
 
 #include <memory>
 
@@ -19,8 +20,9 @@ using namespace Qt::Literals::StringLiterals;
 
 // What only a Wayland compositor shows: the window on it, and the clipboard as the compositor
 // and other programs (wl-clipboard) see it. This test starts an X server and weston on it, then
-// runs each case in a child run of itself on Qt's wayland platform; real input comes through
-// the X server into weston (xdotool), as a user's would.
+// runs each case in a child run of itself on Qt's wayland platform; real input comes from the X
+// server's keyboard into weston (xdotool), as a user's would. The X pointer stays off weston's
+// output: a pointer that enters the window is input too, and would make every copy a fresh one.
 class tst_wayland : public QObject
 {
     Q_OBJECT
@@ -43,7 +45,7 @@ private:
     void copy_after_click();
     void refused_copy();
     void open_with_file(const QString &name);
-    void click_for_real(const QString &button_text);
+    void press_for_real(const QString &button_text);
 
     std::unique_ptr<OwnDisplayServers> servers;
     std::unique_ptr<ToolkitSession> toolkit_session;
@@ -68,6 +70,15 @@ void tst_wayland::initTestCase()
     if (failure.isEmpty())
         failure = servers->start_compositor();
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    // The X server's keyboard goes to weston's window, and its pointer to a corner outside it.
+    QProcess xdotool;
+    xdotool.setProcessEnvironment(servers->environment());
+    xdotool.setProcessChannelMode(QProcess::MergedChannels);
+    xdotool.start(u"xdotool"_s,
+        { u"mousemove"_s, u"1279"_s, u"1023"_s, u"search"_s, u"--class"_s, u"Weston Compositor"_s,
+            u"windowfocus"_s });
+    QVERIFY(xdotool.waitForFinished(20000));
+    QVERIFY2(xdotool.exitCode() == 0, xdotool.readAll().constData());
 }
 
 void tst_wayland::run_on_wayland(const char *scenario)
@@ -124,6 +135,13 @@ static QString run_beside(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(other.readAllStandardOutput());
 }
 
+// The serial of the last input event that the compositor sent this program, as Qt keeps it.
+static quintptr last_input_serial()
+{
+    return quintptr(
+        QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("serial"));
+}
+
 static QString clipboard_as_others_read_it()
 {
     return run_beside(u"wl-paste"_s, { u"--no-newline"_s });
@@ -133,6 +151,7 @@ void tst_wayland::open_with_file(const QString &name)
 {
     window = std::make_unique<OpenWindow>();
     QVERIFY(QTest::qWaitForWindowExposed(&window->root));
+    QTRY_VERIFY(window->root.isActiveWindow());
     chosen_path = make_file_of_size(folder->filePath(name), 3 * 1024 * 1024 / 2);
     window->driver.expect(choose_file(chosen_path));
     window->click(u"Sélectionner un fichier"_s);
@@ -147,16 +166,14 @@ static QPushButton *button_named(const QWidget &root, const QString &text)
     return nullptr;
 }
 
-void tst_wayland::click_for_real(const QString &button_text)
+void tst_wayland::press_for_real(const QString &button_text)
 {
     QPushButton *button = button_named(window->root, button_text);
     QVERIFY(button);
-    // The kiosk shell shows the window full screen at the top left of weston's output, which is
-    // the top left of its window on the X server.
-    const QPoint centre = button->mapTo(&window->root, button->rect().center());
-    const QString done = run_beside(u"xdotool"_s,
-        { u"mousemove"_s, QString::number(centre.x()), QString::number(centre.y()), u"click"_s,
-            u"1"_s });
+    button->setFocus();
+    QTRY_VERIFY(button->hasFocus());
+    // Space on the X server's keyboard, which weston passes on to the window it has focused.
+    const QString done = run_beside(u"xdotool"_s, { u"key"_s, u"space"_s });
     QVERIFY2(done.isEmpty(), qPrintable(done));
 }
 
@@ -171,7 +188,7 @@ void tst_wayland::show_and_choose()
 void tst_wayland::copy_after_click()
 {
     open_with_file(u"cliqué.txt"_s);
-    click_for_real(u"Copier le chemin"_s);
+    press_for_real(u"Copier le chemin"_s);
     QTRY_COMPARE(window->status(), u"Chemin du fichier copié dans le presse-papier"_s);
     QCOMPARE(clipboard_as_others_read_it(), chosen_path);
 }
@@ -179,15 +196,26 @@ void tst_wayland::copy_after_click()
 void tst_wayland::refused_copy()
 {
     open_with_file(u"refusé.txt"_s);
-    click_for_real(u"Copier le nom"_s);
+    press_for_real(u"Copier le nom"_s);
     QTRY_COMPARE(window->status(), u"Nom du fichier copié dans le presse-papier"_s);
     QCOMPARE(clipboard_as_others_read_it(), u"refusé.txt"_s);
 
-    // Another program takes the clipboard after this one's last input...
+    // Another program takes the clipboard after this one's last input. Its window comes and
+    // goes over this one, and where the compositor then says that the pointer is over this
+    // window again, that is input too: the other program takes the clipboard once more.
     QProcess other;
-    other.start(u"wl-copy"_s, { u"--foreground"_s, u"texte d'un autre programme"_s });
-    QTRY_COMPARE_WITH_TIMEOUT(
-        clipboard_as_others_read_it(), u"texte d'un autre programme"_s, 10000);
+    bool taken_since_last_input = false;
+    for (int attempt = 0; attempt < 5 && !taken_since_last_input; ++attempt) {
+        const quintptr input_before = last_input_serial();
+        other.kill();
+        other.waitForFinished();
+        other.start(u"wl-copy"_s, { u"--foreground"_s, u"texte d'un autre programme"_s });
+        QTRY_COMPARE_WITH_TIMEOUT(
+            clipboard_as_others_read_it(), u"texte d'un autre programme"_s, 10000);
+        QTest::qWait(300);
+        taken_since_last_input = last_input_serial() == input_before;
+    }
+    QVERIFY2(taken_since_last_input, "the other program never took the clipboard last");
 
     // ... and the press comes without input, as a screen reader makes it.
     QPushButton *copy_path = button_named(window->root, u"Copier le chemin"_s);
