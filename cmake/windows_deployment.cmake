@@ -30,9 +30,9 @@ endif()
 set(source_date_epoch_file ${CMAKE_BINARY_DIR}/source-date-epoch)
 file(CONFIGURE OUTPUT ${source_date_epoch_file} CONTENT "${source_date_epoch}\n")
 set(with_source_date ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${source_date_epoch})
+list(JOIN with_source_date " " link_launcher)
 set_target_properties(Valdremo PROPERTIES
-    RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${source_date_epoch}"
-    LINK_DEPENDS ${source_date_epoch_file})
+    RULE_LAUNCH_LINK "${link_launcher}" LINK_DEPENDS ${source_date_epoch_file})
 
 # The compiler's own runtime DLLs, from where the compiler finds them. They come with their debug
 # sections, nine tenths of their size, which a user's machine has no use for: the build keeps

@@ -81,8 +81,7 @@ same_times_and_modes "$folder"
 # the owner's user and group, their times in UTC.
 stage=$output/zip-stage/Valdremo-$version-windows-x64
 mkdir -p "$(dirname "$stage")"
-cp -r "$folder" "$stage"
-same_times_and_modes "$output/zip-stage"
+cp -a "$folder" "$stage"
 (cd "$output/zip-stage" && find "Valdremo-$version-windows-x64" -print | LC_ALL=C sort \
     | TZ=UTC zip -X -q -@ "$zip")
 rm -rf "$output/zip-stage"

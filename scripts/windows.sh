@@ -173,16 +173,17 @@ rm -rf "$unzipped"
 
 echo "== The notices check refuses notices that lack an entry, a copyright line or a licence text"
 mutilated=$build/notices-check
-notice_of() { printf '%s' "$mutilated/LICENCES/LISEZMOI.txt"; }
-drop_entry() { sed -i '/^\* MD4C /,/^$/d' "$(notice_of)"; }
-drop_copyright() { sed -i '/^  Copyright (C) 2015-2021 Intel Corporation$/d' "$(notice_of)"; }
+notice=$mutilated/LICENCES/LISEZMOI.txt
+drop_entry() { sed -i '/^\* MD4C /,/^$/d' "$notice"; }
+drop_copyright() { sed -i '/^  Copyright (C) 2015-2021 Intel Corporation$/d' "$notice"; }
 drop_licence() { rm "$mutilated/LICENCES/qt-tiers/FTL.txt"; }
+notices_hash() { cat "$notice" "$mutilated"/LICENCES/qt-tiers/* | sha256sum; }
 for change in drop_entry drop_copyright drop_licence; do
     rm -rf "$mutilated"
     cp -r "$build/Valdremo" "$mutilated"
-    before=$(cat "$mutilated"/LICENCES/LISEZMOI.txt "$mutilated"/LICENCES/qt-tiers/* | sha256sum)
+    before=$(notices_hash)
     "$change"
-    [[ "$before" != "$(cat "$mutilated"/LICENCES/LISEZMOI.txt "$mutilated"/LICENCES/qt-tiers/* | sha256sum)" ]] \
+    [[ "$before" != "$(notices_hash)" ]] \
         || { echo "error: $change changed nothing in the notices" >&2; exit 1; }
     if python3 tests/third_party_notices_check.py "$qt_dir" "$mutilated" 2>"$mutilated.log"; then
         echo "error: the notices check took notices changed by $change" >&2
