@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each action's cost inside the running program, repaint included, against the same change of
 // the same kinds of widgets in the empty Qt window: a selection from the chosen path to the
 // updated display (without the dialog), each copy, and a clear. The two are timed in turn, run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The empty Qt window of the same widget kinds as Valdremo's, which exits at its first painted
 // frame: what any Qt program of this shape pays to start.
 #include "baseline_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Exactly what main does, then exits at the first painted frame.
 #include "file_import_app.h"
 #include "first_frame.h"

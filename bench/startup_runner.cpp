@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts two programs in turn, interleaved, and reports for each the wall time from launch to
 // exit and the peak resident memory, then the ratio of the first to the second.
 // Usage: startup_runner RUNS PROBE BASELINE

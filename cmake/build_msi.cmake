@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Builds the Windows Installer package of a deployed folder with wixl (Debian's msitools), from
 # packaging/valdremo.wxs and the file list that wixl-heat makes of the folder:
 #   cmake -DSTAGE=folder -DVERSION=1.2.3 -DOUTPUT=package.msi -P cmake/build_msi.cmake

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (posix threads). Chain-loaded by
 # Qt's own qt.toolchain.cmake of a Qt built for MinGW; see scripts/windows.sh.
 set(CMAKE_SYSTEM_NAME Windows)

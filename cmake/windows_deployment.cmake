@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The deployed Windows folder: `cmake --install` puts in its prefix everything Valdremo.exe
 # needs to start on a Windows machine with nothing installed. scripts/windows-deploy.sh signs it
 # when asked and packs it as a ZIP and an MSI (cmake/build_msi.cmake).
@@ -61,15 +62,22 @@ install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platform
 install(FILES $<TARGET_FILE:Qt6::QModernWindowsStylePlugin> DESTINATION styles)
 install(FILES ${french_catalogue} DESTINATION translations)
 
-# Third-party notices: what the folder ships from other projects, under their licences, with the
-# licence texts as Debian ships them (the common licences and each package's copyright file).
+# The notices: Valdremo's own licence, then what the folder ships from other projects, under
+# their licences, with the licence texts as Debian ships them (the common licences and each
+# package's copyright file).
 set(VALDREMO_QT_SOURCE_VERSION "${Qt6_VERSION}+dfsg-9+deb13u2" CACHE STRING
     "Version of Debian's qt6-base source package that the Qt for MinGW was built from")
 set(VALDREMO_QT_SOURCE_PACKAGE "qt6-base ${VALDREMO_QT_SOURCE_VERSION} (Debian 13)")
-set(VALDREMO_QT_FEATURES_OFF "pkg_config sql network dbus xml concurrent printsupport opengl \
-vulkan tabletevent freetype fontconfig jpeg gif icu zstd androiddeployqt qmake \
-stack_clash_protection stack_protector (INPUT_opengl=no)")
-set(VALDREMO_QT_FEATURES_ON "testlib gui widgets")
+# How the shipped Qt was configured, as that Qt recorded it itself.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/qt_configuration.py
+        ${QT6_INSTALL_PREFIX}
+    OUTPUT_VARIABLE VALDREMO_QT_CONFIGURATION OUTPUT_STRIP_TRAILING_WHITESPACE
+    COMMAND_ERROR_IS_FATAL ANY)
+file(GLOB qt_module_files ${QT6_INSTALL_PREFIX}/mkspecs/modules/qt_lib_*.pri)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/packaging/qt_configuration.py ${QT6_INSTALL_PREFIX}/mkspecs/qconfig.pri
+    ${QT6_INSTALL_PREFIX}/mkspecs/qmodule.pri ${qt_module_files})
 
 # The Debian package that a file of the compiler's comes from, with its version, and its
 # copyright file.
@@ -92,14 +100,20 @@ valdremo_debian_package("${winpthreads}" VALDREMO_WINPTHREADS_PACKAGE winpthread
 
 set(notices ${CMAKE_BINARY_DIR}/LICENCES)
 file(REMOVE_RECURSE ${notices})
-configure_file(${PROJECT_SOURCE_DIR}/packaging/notices.txt.in notices-before-qt-third-party.txt
-    @ONLY)
+# The template's first line is its own licence line, not the notice's.
+file(READ ${PROJECT_SOURCE_DIR}/packaging/notices.txt.in notice_template)
+string(REGEX REPLACE "^# SPDX-License-Identifier: [^\n]*\n" "" notice_template
+    "${notice_template}")
+file(CONFIGURE OUTPUT notices-before-qt-third-party.txt CONTENT "${notice_template}" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/packaging/notices.txt.in)
 foreach(text /usr/share/common-licenses/LGPL-3 /usr/share/common-licenses/GPL-3
         ${gcc_runtime_copyright} ${winpthreads_copyright})
     if(NOT EXISTS ${text})
         message(FATAL_ERROR "${text} is missing: the notices take the licence texts from there")
     endif()
 endforeach()
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${notices}/Valdremo-MIT.txt COPYONLY)
 configure_file(/usr/share/common-licenses/LGPL-3 ${notices}/LGPL-3.0.txt COPYONLY)
 configure_file(/usr/share/common-licenses/GPL-3 ${notices}/GPL-3.0.txt COPYONLY)
 configure_file(${gcc_runtime_copyright} ${notices}/gcc-mingw-w64-runtime.copyright.txt COPYONLY)
@@ -108,7 +122,6 @@ configure_file(${winpthreads_copyright} ${notices}/mingw-w64-winpthreads.copyrig
 # The code of other projects inside the shipped Qt files, as Qt's bill of materials of this very
 # build lists it, with its licence texts from Qt's source: Qt's attribution records and the
 # licence files that they name.
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(qt_bill_of_materials ${QT6_INSTALL_PREFIX}/sbom/qtbase-${Qt6_VERSION}.spdx)
 if(NOT EXISTS ${qt_bill_of_materials})
     message(FATAL_ERROR "${qt_bill_of_materials} is missing: the notices of the code that Qt "

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Reads Qt's SPDX bill of materials (tag-value, SPDX 2.3) of a Qt build: which third-party code
 is compiled into the Qt files that a folder ships, and where each one's licence texts are.
 

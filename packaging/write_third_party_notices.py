@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the notices of the code of other projects that the shipped Qt files hold, from Qt's
 bill of materials and licence texts: LICENCES/LISEZMOI.txt is the notice given with its section
 appended, LICENCES/qt-tiers/ holds each licence that the section names, once.

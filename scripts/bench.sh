@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the benchmarks in Release and runs them on an X server of their own: the start-up of
 # the program against an empty Qt window of the same widget kinds, then each action's cost.
 # Exits with 1 when a target is missed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the test command's Linux parts (scripts/test.sh, without the Windows leg) on Debian 13,
 # in a root that debootstrap makes in build/debian13/root from the same archive as this
 # machine's own apt sources. The root stays for the next run, which only copies the project in

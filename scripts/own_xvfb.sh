@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the scripts that need a display: start_own_xvfb FIRST starts an Xvfb on the first
 # display number from FIRST that no other X server holds, exports DISPLAY, sets xvfb_pid, and
 # returns once the server accepts connections. stop_own_xvfb ends it.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs from Debian's packages what building and running need, with --tests what the tests
 # need too, with --windows what the Windows build and Wine need, and with --debian13 what makes
 # the Debian 13 root of scripts/debian13.sh. Does nothing slow when everything is already

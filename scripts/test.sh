@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, then: checks the code with clang-format and clang-tidy, runs the
 # whole test suite in a build with AddressSanitizer and UndefinedBehaviorSanitizer, runs the
 # Windows leg (scripts/windows.sh) when VALDREMO_QT_MINGW is set, and last runs the suite in the

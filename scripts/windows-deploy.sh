@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Deploys a Windows build: OUTPUT/Valdremo, the folder with everything Valdremo.exe needs, then
 # its ZIP and its MSI package, both made from that folder. With a code-signing certificate given,
 # signs Valdremo.exe before anything is packed, so that the folder, the ZIP and the MSI hold the
@@ -99,6 +100,7 @@ done < <(find "$folder" \( -name '*.exe' -o -name '*.dll' \) -print0)
 folder_bytes=$(du -sb "$folder" | cut -f1)
 zip_bytes=$(stat -c %s "$zip")
 msi_bytes=$(stat -c %s "$msi")
-((folder_bytes <= 27000000)) || fail "the folder is $folder_bytes bytes, over 27 MB"
-((zip_bytes <= 11000000)) || fail "the ZIP is $zip_bytes bytes, over 11 MB"
+((folder_bytes <= 20000000)) || fail "the folder is $folder_bytes bytes, over 20 MB"
+((zip_bytes <= 8000000)) || fail "the ZIP is $zip_bytes bytes, over 8 MB"
+((msi_bytes <= 8000000)) || fail "the MSI is $msi_bytes bytes, over 8 MB"
 echo "$folder ($folder_bytes bytes), its ZIP ($zip_bytes bytes) and MSI ($msi_bytes bytes)"

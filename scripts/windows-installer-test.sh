@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs, upgrades and removes the MSI package under Wine, in a prefix of its own, and checks
 # what each step left, never an exit status alone. Run by scripts/windows.sh once the folder,
 # the ZIP and the MSI are built and its X server is up; needs windows_smoke_run.exe and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Proves the signing path of scripts/windows-deploy.sh with a code-signing certificate made for
 # this run (self-signed, "CN=Valdremo Test Signing", with a random password in a file) and a
 # time-stamping server of its own on the loopback address: the program in the deployed folder,

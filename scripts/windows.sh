@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows leg: builds the program and its tests for 64-bit Windows with MinGW against the Qt
 # named by VALDREMO_QT_MINGW (a folder, or the qt6.8-mingw.tar.zst archive), runs the whole Qt Test
 # suite under Wine, deploys the program and starts the deployed program once under Wine.
@@ -171,14 +172,17 @@ for folder in "$build/Valdremo" "$unzipped/Valdremo-$version-windows-x64"; do
 done
 rm -rf "$unzipped"
 
-echo "== The notices check refuses notices that lack an entry, a copyright line or a licence text"
+echo "== The notices check refuses notices that lack an entry, a copyright line or a licence text, or misstate Qt's features"
 mutilated=$build/notices-check
 notice=$mutilated/LICENCES/LISEZMOI.txt
 drop_entry() { sed -i '/^\* MD4C /,/^$/d' "$notice"; }
 drop_copyright() { sed -i '/^  Copyright (C) 2015-2021 Intel Corporation$/d' "$notice"; }
 drop_licence() { rm "$mutilated/LICENCES/qt-tiers/FTL.txt"; }
+# The MIME database is off in this Qt, its Windows 11 style on.
+drop_feature_off() { sed -i -E 's/ mimetype( |$)/\1/' "$notice"; }
+name_feature_on_off() { sed -i 's/^  QtWidgets, désactivées : /&style-windows11 /' "$notice"; }
 notices_hash() { cat "$notice" "$mutilated"/LICENCES/qt-tiers/* | sha256sum; }
-for change in drop_entry drop_copyright drop_licence; do
+for change in drop_entry drop_copyright drop_licence drop_feature_off name_feature_on_off; do
     rm -rf "$mutilated"
     cp -r "$build/Valdremo" "$mutilated"
     before=$(notices_hash)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bound_text.h"
 
 #include "status_line.h"

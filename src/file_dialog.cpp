@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "file_dialog.h"
 
 #include <QFileDialog>

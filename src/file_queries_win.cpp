@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "file_queries.h"
 #include "system_message.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "file_import_app.h"
 #include "shutdown_signals.h"
 #include "toolkit_session.h"

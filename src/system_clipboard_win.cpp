@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "system_clipboard.h"
 #include "system_message.h"
 

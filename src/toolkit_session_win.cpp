@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "toolkit_session.h"
 
 void ToolkitSession::keep_settings_for_this_run()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "wayland_selection_check.h"
 
 #include <QByteArrayList>

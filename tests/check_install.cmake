@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix and checks that a user's menu would find the program:
 # the executable, and a desktop entry that desktop-file-validate accepts.
 file(REMOVE_RECURSE "${PREFIX}")

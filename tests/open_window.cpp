@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "open_window.h"
 
 #include "status_line.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "own_display_servers.h"
 
 #include "child_run.h"

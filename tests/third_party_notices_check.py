@@ -1,16 +1,67 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks the notices of a Windows folder of Valdremo (deployed, unpacked from the ZIP, or
-installed) against Qt's bill of materials: for every piece of other projects' code inside the Qt
-files that the folder holds, LICENCES/LISEZMOI.txt names it with its version, its licence and
-each copyright line, and LICENCES/qt-tiers holds the text of each licence that it names.
+installed). LICENCES/Valdremo-MIT.txt is the repository's LICENSE. Against Qt's bill of
+materials: for every piece of other projects' code inside the Qt files that the folder holds,
+LICENCES/LISEZMOI.txt names it with its version, its licence and each copyright line, and
+LICENCES/qt-tiers holds the text of each licence that it names. What the notice says of the Qt
+build's features is what that build recorded: every feature off named off, every feature on
+named on, and no other.
 
 Usage: third_party_notices_check.py QT_DIR FOLDER"""
 
+import re
 import sys
 from pathlib import Path
 
-sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "packaging"))
+REPOSITORY = Path(__file__).resolve().parent.parent
+REPOSITORY_LICENCE = REPOSITORY / "LICENSE"
+sys.path.insert(0, str(REPOSITORY / "packaging"))
 from qt_bill_of_materials import licence_text, read_bill  # noqa: E402
+from qt_configuration import OFF, ON, SHIPPED_MODULES, WHOLE_BUILD, recorded_features  # noqa: E402
+
+FEATURE_LINE = re.compile(r"^  (\w[\w ]*), (activées|désactivées) : (.*)$")
+
+
+def named_features(notice):
+    """{(module, state): features} from the notice's lines "  QtCore, désactivées : a b" and
+    the lines that continue them."""
+    named = {}
+    current = None
+    for line in notice.splitlines():
+        match = FEATURE_LINE.match(line)
+        if match:
+            current = named.setdefault((match.group(1), match.group(2)), set())
+            current.update(match.group(3).split())
+        elif current is not None and line.startswith("    "):
+            current.update(line.split())
+        else:
+            current = None
+    return named
+
+
+def misstated_configuration(qt_dir, notice):
+    named = named_features(notice)
+    faults = []
+    for module in [None, *SHIPPED_MODULES]:
+        label = module or WHOLE_BUILD
+        on, off = recorded_features(qt_dir, module)
+        # A module's lists add to the whole build's.
+        labels = {label, WHOLE_BUILD}
+        named_on = set().union(*(named.get((name, ON), set()) for name in labels))
+        named_off = set().union(*(named.get((name, OFF), set()) for name in labels))
+        for feature in sorted(off - named_off):
+            faults.append(f"{label}'s feature {feature} is off, and not named off")
+        for feature in sorted(on - named_on):
+            faults.append(f"{label}'s feature {feature} is on, and not named on")
+        for feature in sorted(on & named_off):
+            faults.append(f"{label}'s feature {feature} is on, and named off")
+        for feature in sorted(off & named_on):
+            faults.append(f"{label}'s feature {feature} is off, and named on")
+        for state in (ON, OFF):
+            for feature in sorted(named.get((label, state), set()) - on - off):
+                faults.append(f"{label}: {feature} is named {state}, and Qt records no such feature")
+    return faults
 
 
 def missing_notices(qt_dir, folder):
@@ -25,8 +76,12 @@ def missing_notices(qt_dir, folder):
     if not notice_path.is_file():
         return [f"{notice_path} is missing"]
     # An entry is its own paragraph: look for each part inside its name's paragraph.
-    paragraphs = notice_path.read_text(encoding="utf-8").split("\n\n")
-    faults = []
+    notice = notice_path.read_text(encoding="utf-8")
+    paragraphs = notice.split("\n\n")
+    faults = misstated_configuration(qt_dir, notice)
+    own_licence = folder / "LICENCES" / "Valdremo-MIT.txt"
+    if not own_licence.is_file() or own_licence.read_bytes() != REPOSITORY_LICENCE.read_bytes():
+        faults.append(f"{own_licence.relative_to(folder)} is not the repository's LICENSE")
     for package in bill.third_party_under(roots):
         title = f"* {package.name}" + (f" {package.version}" if package.version else "")
         entry = next((p for p in paragraphs if p.splitlines()[0:1] == [title]), None)
@@ -55,4 +110,5 @@ if __name__ == "__main__":
         print(f"notices: {fault}", file=sys.stderr)
     if faults:
         sys.exit(1)
-    print(f"notices: {sys.argv[2]} names all the code of other projects inside its Qt files")
+    print(f"notices: {sys.argv[2]} names all the code of other projects inside its Qt files,"
+          " and its Qt's features as that Qt recorded them")

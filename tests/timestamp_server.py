@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """An RFC 3161 time-stamping server on the loopback address, for the signing test only: each
 query that is POSTed to it is answered by `openssl ts -reply` with the test's own time-stamping
 certificate. Prints its address on the first line, then serves until it is ended or has served

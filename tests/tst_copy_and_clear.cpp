@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "file_import_app.h"
 #include "modal_driver.h"
 #include "open_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "native_dialog_driver.h"
 #include "open_window.h"
 #include "toolkit_session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "file_import_app.h"
 #include "fixture_files.h"
 #include "modal_driver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "child_run.h"
 #include "fixture_files.h"
 #include "open_window.h"

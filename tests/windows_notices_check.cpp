@@ -1,6 +1,7 @@
-// Checks the third-party notices of a Valdremo folder as Windows users get it (deployed,
-// unpacked from the ZIP, or installed): LICENCES holds the notice and every licence text it
-// names, and the notice names the version of Qt that the folder's Qt6Core.dll says it is.
+// SPDX-License-Identifier: MIT
+// Checks the notices of a Valdremo folder as Windows users get it (deployed, unpacked from the
+// ZIP, or installed): LICENCES holds the notice, Valdremo's own licence and every licence text
+// it names, and the notice names the version of Qt that the folder's Qt6Core.dll says it is.
 // Exits with 0 only then. Plain Win32 and linked statically, like windows_smoke_run.
 #include <cstdio>
 #include <fstream>
@@ -55,6 +56,7 @@ int wmain(int argc, wchar_t *argv[])
     }
     // Each licence text, and the words it begins with as Debian ships it.
     const std::pair<const wchar_t *, const char *> texts[] = {
+        { L"Valdremo-MIT.txt", "Permission is hereby granted, free of charge" },
         { L"LGPL-3.0.txt", "GNU LESSER GENERAL PUBLIC LICENSE" },
         { L"GPL-3.0.txt", "GNU GENERAL PUBLIC LICENSE" },
         { L"gcc-mingw-w64-runtime.copyright.txt", "GCC RUNTIME LIBRARY EXCEPTION" },

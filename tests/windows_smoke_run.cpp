@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts a deployed Valdremo.exe, waits for its window "Valdremo", closes it as the window's
 // close button does, and exits with 0 only if the program then ended with status 0.
 // Plain Win32 and linked statically, so that it needs nothing from the folder it checks.

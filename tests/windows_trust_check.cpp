@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asks Windows whether it trusts a file's Authenticode signature (WinVerifyTrust, the policy
 // behind SmartScreen's and the elevation prompt's "publisher"), and prints its answer:
 //   windows_trust_check FILE   ->   trust: 0x800B0109 root not trusted
