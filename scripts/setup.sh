@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs from Debian's packages what building and running need, with --tests what the tests
-# need too, with --windows what the Windows build and Wine need, and with --debian13 what makes
-# the Debian 13 root of scripts/debian13.sh. Does nothing slow when everything is already
-# there. Runs as root or via sudo.
+# need too, with --windows what the Windows build and Wine need, with --debian13 what makes the
+# Debian 13 root of scripts/debian13.sh, and with --screenshots what scripts/screenshots.sh needs
+# beside the Windows build's. Does nothing slow when everything is already there. Runs as root
+# or via sudo.
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev libwayland-dev
@@ -15,6 +16,7 @@ case "${1:-}" in
     binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine fonts-wine xvfb xauth zstd msitools wixl
     osslsigncode openssl python3 faketime zip) ;;
 --debian13) packages+=(debootstrap debian-archive-keyring util-linux git) ;;
+--screenshots) packages+=(xvfb xauth xdotool xclip imagemagick optipng) ;;
 esac
 
 as_root() {

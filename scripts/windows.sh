@@ -119,36 +119,16 @@ stop_wine_and_display() {
 trap stop_wine_and_display EXIT
 start_own_xvfb 90
 
-# Wine's background processes start here, not under ctest, whose output they would hold open.
-mkdir -p "$WINEPREFIX"
-wineserver -p </dev/null >/dev/null 2>&1
-wine wineboot -i </dev/null >/dev/null 2>&1
-registry_set() { wine reg add "$1" /v "$2" /t REG_SZ /d "$3" /f </dev/null >/dev/null 2>&1; }
+source scripts/wine_prefix.sh
+boot_wine_prefix
 # Wine passes no QT_* variable from here to Windows programs: Qt Test's output and time-out go
 # through the prefix's environment. A virtual desktop spares 2 s per closed window.
 registry_set 'HKCU\Environment' QT_FORCE_STDERR_LOGGING 1
 registry_set 'HKCU\Environment' QTEST_FUNCTION_TIMEOUT 60000
 registry_set 'HKCU\Software\Wine\Explorer' Desktop Default
 registry_set 'HKCU\Software\Wine\Explorer\Desktops' Default 1024x768
-# A new prefix gives Qt no Tahoma (Windows' dialog font) and no Arial (the title's): Qt's text
-# would come out in a serif fallback, and line edits' text not at all. DirectWrite sees only the
-# fonts registered in the registry.
-fonts=$WINEPREFIX/drive_c/windows/Fonts
-mkdir -p "$fonts"
-cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf \
-    /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
-    /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf "$fonts/"
-font_registry='HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts'
-registry_set "$font_registry" 'Tahoma (TrueType)' tahoma.ttf
-registry_set "$font_registry" 'Tahoma Bold (TrueType)' tahomabd.ttf
-registry_set "$font_registry" 'Liberation Sans (TrueType)' LiberationSans-Regular.ttf
-registry_set "$font_registry" 'Liberation Sans Bold (TrueType)' LiberationSans-Bold.ttf
-registry_set 'HKCU\Software\Wine\Fonts\Replacements' Arial 'Liberation Sans'
-# A new prefix's first processes started before those settings: restart Wine so that all heed them.
-wineserver -k </dev/null >/dev/null 2>&1 || true
-wineserver -w </dev/null >/dev/null 2>&1 || true
-wineserver -p </dev/null >/dev/null 2>&1
-wine wineboot </dev/null >/dev/null 2>&1
+register_fonts
+restart_wine
 wine explorer /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
 
 echo "== Windows test suite under Wine"

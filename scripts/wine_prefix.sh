@@ -1,0 +1,42 @@
+# SPDX-License-Identifier: MIT
+# Sourced by the scripts that run Windows programs under Wine, in the prefix that WINEPREFIX
+# names: boot_wine_prefix makes or starts it, registry_set KEY NAME VALUE sets a string value,
+# register_fonts gives it the fonts that Qt's text needs, and restart_wine makes every Wine
+# process heed the settings made since the boot.
+
+# Wine's background processes start here, not under ctest or the caller's pipes, whose output
+# they would hold open.
+boot_wine_prefix() {
+    mkdir -p "$WINEPREFIX"
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine wineboot -i </dev/null >/dev/null 2>&1
+}
+
+registry_set() { # KEY NAME VALUE
+    wine reg add "$1" /v "$2" /t REG_SZ /d "$3" /f </dev/null >/dev/null 2>&1
+}
+
+# A new prefix gives Qt no Tahoma (Windows' dialog font) and no Arial (the title's): Qt's text
+# would come out in a serif fallback, and line edits' text not at all. DirectWrite sees only the
+# fonts registered in the registry.
+register_fonts() {
+    local fonts=$WINEPREFIX/drive_c/windows/Fonts
+    local font_registry='HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts'
+    mkdir -p "$fonts"
+    cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf \
+        /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
+        /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf "$fonts/"
+    registry_set "$font_registry" 'Tahoma (TrueType)' tahoma.ttf
+    registry_set "$font_registry" 'Tahoma Bold (TrueType)' tahomabd.ttf
+    registry_set "$font_registry" 'Liberation Sans (TrueType)' LiberationSans-Regular.ttf
+    registry_set "$font_registry" 'Liberation Sans Bold (TrueType)' LiberationSans-Bold.ttf
+    registry_set 'HKCU\Software\Wine\Fonts\Replacements' Arial 'Liberation Sans'
+}
+
+# A new prefix's first processes started before its settings.
+restart_wine() {
+    wineserver -k </dev/null >/dev/null 2>&1 || true
+    wineserver -w </dev/null >/dev/null 2>&1 || true
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine wineboot </dev/null >/dev/null 2>&1
+}
