@@ -49,14 +49,15 @@ QString put_on_system_clipboard(QWidget &owner, const QString &text)
     auto *data = new QMimeData;
     data->setText(text);
     WaylandSelectionCheck *wayland = WaylandSelectionCheck::for_window(owner);
-    const QString copy_mark = wayland ? wayland->mark(*data) : QString();
+    if (wayland)
+        wayland->before_copy();
     // Setting the data replaces all that the clipboard held, in every format, at once: emptying
     // it first would only hand the clipboard to nobody for a moment.
     const WarningWatch watch;
     QGuiApplication::clipboard()->setMimeData(data);
     if (watch.warned())
         return u"le système de fenêtres n'a pas donné le presse-papier au programme"_s;
-    if (wayland && !wayland->compositor_took(copy_mark))
+    if (wayland && !wayland->compositor_took())
         return u"le compositeur Wayland n'a pas pris le texte. Cliquez dans la fenêtre de "
                u"Valdremo pour lui donner le focus, puis copiez à nouveau."_s;
     return {};

@@ -148,7 +148,7 @@ void tst_run_state::leaves_nothing_however_it_ends()
     OwnDisplayServers servers;
     QString failure = servers.start_x_server();
     if (failure.isEmpty() && on_wayland)
-        failure = servers.start_compositor();
+        failure = servers.start_compositor(u"weston"_s);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     QTemporaryDir temporary, home, elsewhere;

@@ -7,23 +7,28 @@
 #include "toolkit_session.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QAccessibleActionInterface>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 #include <qpa/qplatformnativeinterface.h>
 
+#include <cstdio>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
 // What only a Wayland compositor shows: the window on it, and the clipboard as the compositor
-// and other programs (wl-clipboard) see it. This test starts an X server and weston on it, then
-// runs each case in a child run of itself on Qt's wayland platform; real input comes from the X
-// server's keyboard into weston (xdotool), as a user's would. The X pointer stays off weston's
-// output: a pointer that enters the window is input too, and would make every copy a fresh one.
+// and other programs (wl-clipboard) see it, on each compositor that Linux desktops use (weston,
+// GNOME's mutter, KDE's KWin). For each, this test starts an X server and the compositor on it,
+// then runs each case in a child run of itself on Qt's wayland platform; real input comes from
+// the X server's keyboard into the compositor (xdotool), as a user's would. The X pointer stays
+// off the compositor's output: a pointer that enters the window is input too, and would make
+// every copy a fresh one.
 class tst_wayland : public QObject
 {
     Q_OBJECT
@@ -32,10 +37,22 @@ public:
     static void initMain() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
 
 private slots:
-    void initTestCase();
+    void initTestCase_data();
+    void init();
     void shows_the_window_and_the_chosen_file() { run_on_wayland("show_and_choose"); }
-    void a_copy_after_a_click_reaches_the_clipboard() { run_on_wayland("copy_after_click"); }
-    void reports_a_copy_that_the_compositor_refused() { run_on_wayland("refused_copy"); }
+    void every_copy_by_real_input_reaches_the_clipboard() { run_on_wayland("copies_by_input"); }
+    void says_what_the_compositor_did_with_a_press_without_input()
+    {
+        QFETCH_GLOBAL(QString, compositor);
+        if (compositor == u"mutter"_s)
+            QSKIP("wl-copy cannot take the clipboard on mutter, which lacks the data-control "
+                  "protocol");
+        run_on_wayland("press_without_input");
+    }
+    void reports_a_copy_made_while_another_window_has_the_focus()
+    {
+        run_on_wayland("press_while_unfocused");
+    }
     void on_wayland();
 
 private:
@@ -43,8 +60,12 @@ private:
 
     // The child's side.
     void show_and_choose();
-    void copy_after_click();
-    void refused_copy();
+    void copies_by_input();
+    void press_without_input();
+    void press_while_unfocused();
+    void hold_focus();
+    void press_by_accessibility(const QString &button_text);
+    void verify_refusal(const MessageBoxSeen &seen);
     void open_with_file(const QString &name);
     void press_for_real(const QString &button_text);
 
@@ -60,25 +81,41 @@ static bool is_child()
     return qEnvironmentVariableIsSet("VALDREMO_TEST_WAYLAND");
 }
 
-void tst_wayland::initTestCase()
+void tst_wayland::initTestCase_data()
+{
+    QTest::addColumn<QString>("compositor");
+    for (const QString &compositor : OwnDisplayServers::compositors())
+        QTest::newRow(qPrintable(compositor)) << compositor;
+}
+
+// The compositor of the current row, started once for all its cases.
+void tst_wayland::init()
 {
     if (is_child()) {
         QCOMPARE(QGuiApplication::platformName(), u"wayland"_s);
         return;
     }
+    QFETCH_GLOBAL(QString, compositor);
+    if (servers && servers->compositor_name == compositor)
+        return;
+    servers.reset();
     servers = std::make_unique<OwnDisplayServers>();
     QString failure = servers->start_x_server();
     if (failure.isEmpty())
-        failure = servers->start_compositor();
+        failure = servers->start_compositor(compositor);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
-    // The X server's keyboard goes to weston's window, and its pointer to a corner outside it.
+    // The X server's keyboard goes to the compositor's window, and its pointer where it gives
+    // no input to the compositor's clients.
     QProcess xdotool;
     xdotool.setProcessEnvironment(servers->environment());
     xdotool.setProcessChannelMode(QProcess::MergedChannels);
-    xdotool.start(u"xdotool"_s,
-        { u"mousemove"_s, u"1279"_s, u"1023"_s, u"search"_s, u"--class"_s, u"Weston Compositor"_s,
-            u"windowfocus"_s });
-    QVERIFY(xdotool.waitForFinished(20000));
+    const QDeadlineTimer deadline(20000);
+    do {
+        xdotool.start(u"xdotool"_s,
+            QStringList { u"mousemove"_s } + servers->resting_pointer() + QStringList { u"search"_s }
+                + servers->compositor_window() + QStringList { u"windowfocus"_s });
+        QVERIFY(xdotool.waitForFinished(20000));
+    } while (xdotool.exitCode() != 0 && !deadline.hasExpired() && (QTest::qWait(100), true));
     QVERIFY2(xdotool.exitCode() == 0, xdotool.readAll().constData());
 }
 
@@ -91,7 +128,8 @@ void tst_wayland::run_on_wayland(const char *scenario)
     environment.insert(u"VALDREMO_TEST_WAYLAND"_s, QString::fromLatin1(scenario));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), { u"on_wayland"_s });
+    QFETCH_GLOBAL(QString, compositor);
+    child.start(QCoreApplication::applicationFilePath(), { u"on_wayland:"_s + compositor });
     const bool ended = child.waitForFinished(90000);
     const QByteArray output = child.readAll();
     QVERIFY2(ended, output.constData());
@@ -109,10 +147,14 @@ void tst_wayland::on_wayland()
     const QString scenario = qEnvironmentVariable("VALDREMO_TEST_WAYLAND");
     if (scenario == u"show_and_choose"_s)
         show_and_choose();
-    else if (scenario == u"copy_after_click"_s)
-        copy_after_click();
-    else if (scenario == u"refused_copy"_s)
-        refused_copy();
+    else if (scenario == u"copies_by_input"_s)
+        copies_by_input();
+    else if (scenario == u"press_without_input"_s)
+        press_without_input();
+    else if (scenario == u"press_while_unfocused"_s)
+        press_while_unfocused();
+    else if (scenario == u"hold_focus"_s)
+        hold_focus();
     else
         QFAIL("no such case");
     if (window)
@@ -186,24 +228,39 @@ void tst_wayland::show_and_choose()
     QCOMPARE(window->status(), u"Fichier sélectionné: relevé à Wayland.pdf"_s);
 }
 
-void tst_wayland::copy_after_click()
+// Twenty copies in a row from the first press after start, the keyboard focus never leaving the
+// window: each is taken, says so, and opens no box. Another program reads the clipboard only
+// after the last, since reading it takes the keyboard focus on compositors without the
+// data-control protocol, and a focus that comes back is when every compositor offers the
+// clipboard again.
+void tst_wayland::copies_by_input()
 {
     open_with_file(u"cliqué.txt"_s);
-    press_for_real(u"Copier le chemin"_s);
-    QTRY_COMPARE(window->status(), u"Chemin du fichier copié dans le presse-papier"_s);
+    for (int copy = 1; copy <= 20; ++copy) {
+        const bool name = copy % 2 == 1;
+        press_for_real(name ? u"Copier le nom"_s : u"Copier le chemin"_s);
+        QTRY_COMPARE(window->status(),
+            name ? u"Nom du fichier copié dans le presse-papier"_s
+                 : u"Chemin du fichier copié dans le presse-papier"_s);
+    }
     QCOMPARE(clipboard_as_others_read_it(), chosen_path);
 }
 
-void tst_wayland::refused_copy()
+// Another program takes the clipboard after this one's last input, then a press comes without
+// input, as a screen reader makes it. weston refuses the copy, its input being older than the
+// clipboard's; KWin takes it from the program that has the keyboard focus. Either way the
+// program must say what the compositor did.
+void tst_wayland::press_without_input()
 {
+    QFETCH_GLOBAL(QString, compositor);
     open_with_file(u"refusé.txt"_s);
     press_for_real(u"Copier le nom"_s);
     QTRY_COMPARE(window->status(), u"Nom du fichier copié dans le presse-papier"_s);
     QCOMPARE(clipboard_as_others_read_it(), u"refusé.txt"_s);
 
-    // Another program takes the clipboard after this one's last input. Its window comes and
-    // goes over this one, and where the compositor then says that the pointer is over this
-    // window again, that is input too: the other program takes the clipboard once more.
+    // The other program's window comes and goes over this one, and where the compositor then
+    // says that the pointer is over this window again, that is input too: the other program
+    // takes the clipboard once more.
     QProcess other;
     bool taken_since_last_input = false;
     for (int attempt = 0; attempt < 5 && !taken_since_last_input; ++attempt) {
@@ -217,25 +274,93 @@ void tst_wayland::refused_copy()
         taken_since_last_input = last_input_serial() == input_before;
     }
     QVERIFY2(taken_since_last_input, "the other program never took the clipboard last");
+    QTRY_VERIFY(window->root.isActiveWindow());
 
-    // ... and the press comes without input, as a screen reader makes it.
-    QPushButton *copy_path = button_named(window->root, u"Copier le chemin"_s);
-    QVERIFY(copy_path);
+    const bool refused = compositor == u"weston"_s;
+    MessageBoxSeen seen;
+    if (refused)
+        window->driver.expect(press_ok(seen, &window->root));
+    press_by_accessibility(u"Copier le chemin"_s);
+    QTRY_VERIFY(window->driver.all_answered());
+    if (refused) {
+        verify_refusal(seen);
+        QCOMPARE(clipboard_as_others_read_it(), u"texte d'un autre programme"_s);
+    } else {
+        // The accessibility interface presses a button after a moment, as on screen.
+        QTRY_COMPARE(window->status(), u"Chemin du fichier copié dans le presse-papier"_s);
+        QCOMPARE(clipboard_as_others_read_it(), chosen_path);
+    }
+    other.kill();
+    other.waitForFinished();
+}
+
+// A press while another program's window has the keyboard focus: no compositor here makes the
+// copy the clipboard's, and the program says so.
+void tst_wayland::press_while_unfocused()
+{
+    open_with_file(u"sans focus.txt"_s);
+    press_for_real(u"Copier le nom"_s);
+    QTRY_COMPARE(window->status(), u"Nom du fichier copié dans le presse-papier"_s);
+
+    QFETCH_GLOBAL(QString, compositor);
+    QProcess other;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"VALDREMO_TEST_WAYLAND"_s, u"hold_focus"_s);
+    other.setProcessEnvironment(environment);
+    other.start(QCoreApplication::applicationFilePath(), { u"on_wayland:"_s + compositor });
+    const QByteArray focused = read_until(other, "focused\n");
+    QVERIFY2(focused.contains("focused\n"), focused.constData());
+    QTRY_VERIFY(!window->root.isActiveWindow());
+
     MessageBoxSeen seen;
     window->driver.expect(press_ok(seen, &window->root));
-    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(copy_path);
+    press_by_accessibility(u"Copier le chemin"_s);
+    QTRY_VERIFY(window->driver.all_answered());
+    verify_refusal(seen);
+    // Where only the program with the focus may read the clipboard, it is read once this one
+    // has it back.
+    other.kill();
+    other.waitForFinished();
+    QTRY_VERIFY(window->root.isActiveWindow());
+    if (compositor == u"kwin"_s) {
+        // KWin cancels the refused copy, so Qt holds no text of this program's for anyone, and
+        // then answers wl-paste nothing at all.
+        QVERIFY(!QGuiApplication::clipboard()->ownsClipboard());
+    } else {
+        QCOMPARE(clipboard_as_others_read_it(), u"sans focus.txt"_s);
+    }
+}
+
+// The other program of press_while_unfocused: a window over the whole output, which says once it
+// has the keyboard focus, then waits to be ended.
+void tst_wayland::hold_focus()
+{
+    QWidget other;
+    other.setWindowTitle(u"Autre programme"_s);
+    other.showFullScreen();
+    QVERIFY(QTest::qWaitForWindowActive(&other, 20000));
+    std::printf("focused\n");
+    std::fflush(stdout);
+    QTest::qWait(120000);
+}
+
+void tst_wayland::press_by_accessibility(const QString &button_text)
+{
+    QPushButton *pressed = button_named(window->root, button_text);
+    QVERIFY(pressed);
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(pressed);
     QVERIFY(button && button->actionInterface());
     button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTRY_VERIFY(window->driver.all_answered());
+}
 
+// The box of a copy that the compositor refused; the status line says nothing of it.
+void tst_wayland::verify_refusal(const MessageBoxSeen &seen)
+{
     QCOMPARE(seen.title, u"Erreur"_s);
     QVERIFY2(seen.text.startsWith(u"Erreur lors de la copie dans le presse-papier:\n"_s),
         qPrintable(seen.text));
     QVERIFY2(seen.text.contains(u"focus"_s), qPrintable(seen.text));
     QCOMPARE(window->status(), u"Nom du fichier copié dans le presse-papier"_s);
-    QCOMPARE(clipboard_as_others_read_it(), u"texte d'un autre programme"_s);
-    other.kill();
-    other.waitForFinished();
 }
 
 QTEST_MAIN(tst_wayland)
