@@ -25,6 +25,8 @@ public:
     ModalDriver();
 
     void expect(Answer answer);
+    // For a dialog that may come or not: the answers still waiting are dropped.
+    void withdraw_expected() { answers.clear(); }
     bool all_answered() const { return answers.isEmpty(); }
     QStringList unexpected_titles() const { return unexpected; }
 

@@ -62,8 +62,8 @@ QString OwnDisplayServers::start_compositor(const QString &name)
     QStringList arguments;
     if (name == u"weston"_s) {
         program = u"weston"_s;
-        arguments = { u"--backend=x11-backend.so"_s, u"--shell=kiosk-shell.so"_s,
-            u"--no-config"_s, u"--idle-time=0"_s, u"--width=1024"_s, u"--height=768"_s,
+        arguments = { u"--backend=x11-backend.so"_s, u"--shell=kiosk-shell.so"_s, u"--no-config"_s,
+            u"--idle-time=0"_s, u"--width=1024"_s, u"--height=768"_s,
             u"--socket="_s + wayland_display };
     } else if (name == u"mutter"_s) {
         program = u"mutter"_s;
@@ -78,9 +78,9 @@ QString OwnDisplayServers::start_compositor(const QString &name)
         if (!QFileInfo::exists(program)
             && !(QDir().mkpath(bin) && QFile::copy(u"/usr/bin/kwin_wayland"_s, program)))
             return u"could not copy /usr/bin/kwin_wayland"_s;
-        arguments = { u"--x11-display"_s, x_display, u"--socket"_s, wayland_display,
-            u"--no-lockscreen"_s, u"--no-global-shortcuts"_s, u"--width"_s, u"1024"_s,
-            u"--height"_s, u"768"_s };
+        arguments
+            = { u"--x11-display"_s, x_display, u"--socket"_s, wayland_display, u"--no-lockscreen"_s,
+                  u"--no-global-shortcuts"_s, u"--width"_s, u"1024"_s, u"--height"_s, u"768"_s };
     } else {
         return u"no such compositor: "_s + name;
     }
