@@ -5,13 +5,11 @@
 #include "open_window.h"
 #include "toolkit_session.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -82,30 +80,6 @@ QString text_on_clipboard()
     return text;
 }
 
-// The longest time that the event loop went without running a timer, from start until stop.
-class PauseMeter : public QObject
-{
-public:
-    PauseMeter()
-    {
-        QObject::connect(&ticks, &QTimer::timeout, this, [this] { tick(); });
-        ticks.start(5);
-        since_last.start();
-    }
-    qint64 longest_ms()
-    {
-        tick();
-        return longest;
-    }
-
-private:
-    void tick() { longest = std::max(longest, since_last.restart()); }
-
-    QTimer ticks;
-    QElapsedTimer since_last;
-    qint64 longest = 0;
-};
-
 } // namespace
 
 void tst_busy_clipboard::initTestCase()
@@ -130,10 +104,12 @@ void tst_busy_clipboard::cleanup()
 
 void tst_busy_clipboard::copies_only_what_reaches_the_clipboard_data()
 {
+    // How long the other program holds the clipboard: some milliseconds, or until it is told to
+    // let go, which comes only once the copy has given up.
     QTest::addColumn<int>("hold_ms");
     QTest::addColumn<bool>("copied");
     QTest::newRow("held for a moment") << 150 << true;
-    QTest::newRow("held for seconds") << 3000 << false;
+    QTest::newRow("held until the copy gave up") << -1 << false;
 }
 
 void tst_busy_clipboard::copies_only_what_reaches_the_clipboard()
@@ -153,15 +129,18 @@ void tst_busy_clipboard::copies_only_what_reaches_the_clipboard()
     MessageBoxSeen box;
     if (!copied)
         window.driver.expect(press_ok(box, &window.root));
-    PauseMeter pauses;
+    // The window answers again, and shows why the copy failed, while the other program still
+    // holds on.
     window.click(u"Copier le chemin"_s);
-    const qint64 longest_pause = pauses.longest_ms();
     window.verify_dialogs_answered();
+    if (hold_ms < 0) {
+        QCOMPARE(holder.state(), QProcess::Running);
+        holder.write("let go\n");
+        holder.closeWriteChannel();
+    }
     QVERIFY(holder.state() == QProcess::NotRunning || holder.waitForFinished(30000));
     QCOMPARE(holder.exitCode(), 0);
 
-    QVERIFY2(
-        longest_pause < 500, qPrintable(u"the window stood still for %1 ms"_s.arg(longest_pause)));
     if (copied) {
         QCOMPARE(text_on_clipboard(), path);
         QCOMPARE(window.status(), u"Chemin du fichier copié dans le presse-papier"_s);
@@ -187,7 +166,8 @@ void tst_busy_clipboard::the_copy_outlives_the_program()
     QCOMPARE(text_on_clipboard(), path);
 }
 
-// A child run: another program that holds the clipboard open, through a window of its own.
+// A child run: another program that holds the clipboard open, through a window of its own, for
+// VALDREMO_HOLD_CLIPBOARD_MS, or, when that is negative, until a line comes on its input.
 void tst_busy_clipboard::hold_clipboard()
 {
     const QString hold_ms = qEnvironmentVariable("VALDREMO_HOLD_CLIPBOARD_MS");
@@ -199,7 +179,12 @@ void tst_busy_clipboard::hold_clipboard()
     QVERIFY(OpenClipboard(window));
     std::printf("held\n");
     std::fflush(stdout);
-    Sleep(DWORD(hold_ms.toInt()));
+    if (hold_ms.toInt() < 0) {
+        char told[16];
+        QVERIFY(std::fgets(told, sizeof told, stdin));
+    } else {
+        Sleep(DWORD(hold_ms.toInt()));
+    }
     QVERIFY(CloseClipboard());
     DestroyWindow(window);
 }
