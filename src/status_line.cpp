@@ -69,8 +69,11 @@ void StatusLine::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     drawFrame(&painter);
+    // Some fonts draw a capital's accent above their ascent (Tahoma: the "É" of "Été"): the text
+    // may reach into the margins, never past the border.
+    painter.setClipRect(contentsRect());
     // Text from file names is never markup: it is drawn as it is.
     style()->drawItemText(&painter, text_area(),
-        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, palette(), isEnabled(), shown_text(),
-        QPalette::WindowText);
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, palette(),
+        isEnabled(), shown_text(), QPalette::WindowText);
 }

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,6 +40,7 @@ private slots:
     void lays_out_the_information_rows();
     void draws_the_status_text_as_it_is_inside_its_border_data();
     void draws_the_status_text_as_it_is_inside_its_border();
+    void draws_a_capitals_accent_whole();
     void keeps_the_layout_when_resized_data();
     void keeps_the_layout_when_resized();
     void sizes_widgets_in_characters();
@@ -268,6 +270,45 @@ void tst_main_window::draws_the_status_text_as_it_is_inside_its_border()
     // And 2 at least above and below the letters.
     for (int y : { border, border + 1, image.height() - border - 2, image.height() - border - 1 })
         QVERIFY2(!row_has_ink(y), qPrintable(u"ink in row %1"_s.arg(y)));
+}
+
+// Some fonts draw a capital's accent above their ascent, as Windows' Tahoma does: the status
+// line shows it whole, as the same text drawn alone on its background shows it.
+void tst_main_window::draws_a_capitals_accent_whole()
+{
+    const QString text = u"Fichier sélectionné: Été 2024 – rapport final.txt"_s;
+    auto *status_bar = child<StatusLine>(u"status_bar"_s);
+    status_bar->set_text(text);
+    const QImage drawn = status_bar->grab().toImage();
+    const QRect inside = status_bar->contentsRect();
+    const QColor background = drawn.pixelColor(inside.right() - 1, inside.center().y());
+
+    QImage alone(drawn.size(), QImage::Format_ARGB32);
+    alone.setDevicePixelRatio(drawn.devicePixelRatio());
+    alone.fill(background);
+    QPainter painter(&alone);
+    painter.setFont(status_bar->font());
+    painter.setPen(status_bar->palette().color(QPalette::WindowText));
+    painter.drawText(status_bar->text_area(),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
+    painter.end();
+
+    const auto rows_with_ink = [&](const QImage &image) {
+        QList<int> rows;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                if (qAbs(pixel.red() - background.red()) + qAbs(pixel.green() - background.green())
+                        + qAbs(pixel.blue() - background.blue())
+                    > 96) {
+                    rows.append(y);
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    QCOMPARE(rows_with_ink(drawn), rows_with_ink(alone));
 }
 
 void tst_main_window::keeps_the_layout_when_resized_data()
