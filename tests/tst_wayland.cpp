@@ -324,14 +324,14 @@ void tst_wayland::press_while_unfocused()
     other.kill();
     other.waitForFinished();
     QTRY_VERIFY(window->root.isActiveWindow());
-    const QString read_back = clipboard_as_others_read_it();
-    if (read_back == u"<wl-paste did not end>"_s) {
-        // So KWin 5.27 answers it, having cancelled the refused copy: Qt then holds no text of
-        // this program's for anyone to paste.
-        QVERIFY(!QGuiApplication::clipboard()->ownsClipboard());
-    } else {
-        QCOMPARE(read_back, u"sans focus.txt"_s);
-    }
+    // weston and mutter forget the refused copy: the clipboard is as it was. KWin 5.27 cancels
+    // it, so that Qt holds no text of this program's for anyone to paste (and KWin then answers
+    // wl-paste nothing at all); with KWin 6.3 it is the clipboard by the time the window has the
+    // focus again.
+    if (compositor != u"kwin"_s)
+        QCOMPARE(clipboard_as_others_read_it(), u"sans focus.txt"_s);
+    else if (QGuiApplication::clipboard()->ownsClipboard())
+        QCOMPARE(clipboard_as_others_read_it(), chosen_path);
 }
 
 // The other program of press_while_unfocused: a window over the whole output, which says once it
