@@ -267,9 +267,12 @@ void tst_main_window::draws_the_status_text_as_it_is_inside_its_border()
     const int text_width = status_bar->fontMetrics().horizontalAdvance(text);
     QVERIFY2(qAbs(drawn_width - text_width) <= 3,
         qPrintable(u"%1 pixels of ink for a text %2 wide"_s.arg(drawn_width).arg(text_width)));
-    // And 2 at least above and below the letters.
-    for (int y : { border, border + 1, image.height() - border - 2, image.height() - border - 1 })
+    // And 2 at least below the letters and above them, but for the accents that some fonts
+    // draw above their own ascent (Tahoma's "ê" and "é"): those reach into the margin, never to
+    // the border (draws_a_capitals_accent_whole shows that they are drawn whole).
+    for (int y : { border, image.height() - border - 2, image.height() - border - 1 })
         QVERIFY2(!row_has_ink(y), qPrintable(u"ink in row %1"_s.arg(y)));
+    QCOMPARE(status_bar->text_area(), status_bar->contentsRect().adjusted(4, 2, -4, -2));
 }
 
 // Some fonts draw a capital's accent above their ascent, as Windows' Tahoma does: the status

@@ -275,8 +275,8 @@ void tst_wayland::press_without_input()
     QVERIFY2(taken_since_last_input, "the other program never took the clipboard last");
     QTRY_VERIFY(window->root.isActiveWindow());
 
-    // The compositor decides: weston refuses a copy whose input is older than the clipboard's,
-    // KWin takes one from the program that has the keyboard focus.
+    // The compositor decides: weston and KWin 6.3 refuse a copy whose input is older than the
+    // clipboard's, KWin 5.27 takes one from the program that has the keyboard focus.
     const QString path_copied = u"Chemin du fichier copié dans le presse-papier"_s;
     MessageBoxSeen seen;
     window->driver.expect(press_ok(seen, &window->root));
