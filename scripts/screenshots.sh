@@ -53,8 +53,9 @@ choose_and_grab() { # PATH_AS_TYPED PNG
     sleep 0.5
     xdotool key --clearmodifiers space
     dialog=$(window_titled 'Sélectionner un fichier')
-    # xdotool types no capital letter with an accent: the path goes through the clipboard.
-    printf '%s' "$1" | xclip -selection clipboard -i
+    # xdotool types no capital letter with an accent: the path goes through the clipboard. xclip
+    # serves it until the X server ends, and would then say so.
+    printf '%s' "$1" | xclip -selection clipboard -i 2>/dev/null
     xdotool windowfocus --sync "$dialog"
     sleep 0.5
     xdotool key ctrl+v
