@@ -26,9 +26,9 @@ using namespace Qt::Literals::StringLiterals;
 // and other programs (wl-clipboard) see it, on each compositor that Linux desktops use (weston,
 // GNOME's mutter, KDE's KWin). For each, this test starts an X server and the compositor on it,
 // then runs each case in a child run of itself on Qt's wayland platform; real input comes from
-// the X server's keyboard into the compositor (xdotool), as a user's would. The X pointer stays
-// off the compositor's output: a pointer that enters the window is input too, and would make
-// every copy a fresh one.
+// the X server's keyboard into the compositor (xdotool), as a user's would. The X pointer rests
+// where no window of the compositor's clients is: a pointer that enters the window is input
+// too, and would make every copy a fresh one.
 class tst_wayland : public QObject
 {
     Q_OBJECT
