@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Runs the test command's Linux parts (scripts/test.sh, without the Windows leg) on Debian 13,
-# in a root that debootstrap makes in build/debian13/root from the same archive as this
-# machine's own apt sources. The root stays for the next run, which only copies the project in
-# again; a root that never finished is made anew. Mounts live in a mount namespace of the run's
-# own, so nothing stays mounted however it ends, and the tests run without a network, in a
-# network namespace of their own, where no X server of this machine can be met. Runs as root or
-# via sudo.
+# in a root that debootstrap makes in /var/cache/valdremo/debian13/root from the same archive as
+# this machine's own apt sources. The root lives outside the checkout, so that every clone on the
+# machine shares it: the next run, from any clone, only copies the project in again and builds
+# what changed. A root that never finished, or that was made by another scripts/setup.sh (what
+# it installs may differ), is made anew. Mounts live in a mount namespace of the run's own, so
+# nothing stays mounted however it ends, and the tests run without a network, in a network
+# namespace of their own, where no X server of this machine can be met. Runs as root or via
+# sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ $EUID -ne 0 ]]; then
     exec sudo "$0" "$@"
 fi
-work=$PWD/build/debian13
+work=/var/cache/valdremo/debian13
 root=$work/root
 suite=trixie
 start=$SECONDS
@@ -31,7 +33,9 @@ archive=$(site_of "")
 security=$(site_of -security)
 [[ -n "$archive" ]] || { echo "error: the apt sources name no Debian archive" >&2; exit 1; }
 
-if [[ ! -f "$work/root.made" ]]; then
+# What the root was made from: the suite, the archive and the package lists.
+made_from="$suite $archive $security $(sha256sum scripts/setup.sh | cut -d' ' -f1)"
+if [[ "$(cat "$work/root.made" 2>/dev/null)" != "$made_from" ]]; then
     echo "== Debian 13 root: debootstrap $suite from $archive"
     rm -rf "$root" "$work/root.made"
     mkdir -p "$work"
@@ -42,12 +46,14 @@ if [[ ! -f "$work/root.made" ]]; then
         echo "deb $archive $suite-updates main"
         [[ -n "$security" ]] && echo "deb $security $suite-security main"
     } >"$root/etc/apt/sources.list"
-    touch "$work/root.made"
+    echo "$made_from" >"$work/root.made"
 fi
 
-# The project as it stands here, its build folder left out; the root's own build folder stays.
+# The project as it stands here, its build folder left out; the root's own build folder stays,
+# and everything else of the last run's copy goes.
 echo "== Debian 13 root: the project copied in"
 mkdir -p "$root/valdremo"
+find "$root/valdremo" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
 git ls-files -z --cached --others --exclude-standard \
     | tar --null -T - -cf - | tar -C "$root/valdremo" -xf -
 cp /etc/resolv.conf "$root/etc/resolv.conf"

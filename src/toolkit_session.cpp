@@ -19,6 +19,7 @@ ToolkitSession::ToolkitSession()
         || french_catalogue.load(french, u"qtbase"_s, u"_"_s, beside_program))
         QCoreApplication::installTranslator(&french_catalogue);
     keep_settings_for_this_run();
+    follow_desktop_colour_scheme();
 }
 
 ToolkitSession::~ToolkitSession() = default;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "desktop_colour_scheme.h"
 #include "toolkit_session.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 void ToolkitSession::keep_settings_for_this_run()
@@ -13,4 +15,12 @@ void ToolkitSession::keep_settings_for_this_run()
     const QString nowhere = QStringLiteral("/dev/null/Valdremo");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+}
+
+void ToolkitSession::follow_desktop_colour_scheme()
+{
+    // Owned here, and meanwhile among the application's children, where tests look for it.
+    if (DesktopColourScheme::follows_desktop())
+        colour_follower = std::make_unique<DesktopColourScheme>(
+            QDBusConnection::sessionBus(), QCoreApplication::instance());
 }

@@ -3,22 +3,18 @@
 #include "fixture_files.h"
 #include "open_window.h"
 #include "status_line.h"
+#include "text_contrast.h"
 #include "toolkit_session.h"
 
 #include <QApplication>
-#include <QGroupBox>
 #include <QImage>
-#include <QLabel>
-#include <QLineEdit>
 #include <QProcess>
 #include <QStyle>
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cmath>
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <tuple>
 #include <windows.h>
@@ -72,46 +68,6 @@ bool set_apps_light_mode(std::optional<DWORD> value)
     return RegSetKeyValueW(HKEY_CURRENT_USER, personalize_key, light_apps_value, REG_DWORD, &*value,
                sizeof *value)
         == ERROR_SUCCESS;
-}
-
-// WCAG 2's relative luminance and contrast ratio.
-double luminance(QColor colour)
-{
-    const auto linear = [](double channel) {
-        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF())
-        + 0.0722 * linear(colour.blueF());
-}
-
-double contrast(QColor first, QColor second)
-{
-    const double lighter = std::max(luminance(first), luminance(second));
-    const double darker = std::min(luminance(first), luminance(second));
-    return (lighter + 0.05) / (darker + 0.05);
-}
-
-// The contrast between a text's ink and its background inside area of the grabbed window: the
-// background is the area's most frequent colour, the ink the pixel that stands out most from it.
-// No ink at all gives 1.
-double ink_contrast(const QImage &window, QRect area)
-{
-    std::map<QRgb, int> counts;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            ++counts[window.pixel(x, y)];
-    QRgb background = 0;
-    int most = 0;
-    for (const auto &[colour, count] : counts) {
-        if (count > most) {
-            background = colour;
-            most = count;
-        }
-    }
-    double best = 1;
-    for (const auto &[colour, count] : counts)
-        best = std::max(best, contrast(QColor(colour), QColor(background)));
-    return best;
 }
 
 } // namespace
@@ -204,17 +160,10 @@ void tst_windows_look::report_look()
     std::printf("look style=%s\n", qPrintable(QApplication::style()->name()));
     const bool dark = QGuiApplication::styleHints()->colorScheme() == Qt::ColorScheme::Dark;
     std::printf("look scheme=%s\n", dark ? "dark" : "light");
-    // Each text's area: inside the field's frame, inside the status line's border, the label.
-    const auto report = [&](const QString &part, const QWidget *widget, int inset) {
-        const QRect area(widget->mapTo(&window.root, QPoint(0, 0)), widget->size());
-        std::printf("look contrast %s=%.2f\n", qPrintable(part),
-            ink_contrast(image, area.adjusted(inset, inset, -inset, -inset)));
-    };
-    for (const char *name : { "name_entry", "path_entry", "size_entry" })
-        report(QLatin1StringView(name), window.root.findChild<QLineEdit *>(QLatin1StringView(name)),
-            4);
+    const QMap<QString, double> contrasts = text_contrasts(window.root, image);
+    for (auto text = contrasts.cbegin(); text != contrasts.cend(); ++text)
+        std::printf("look contrast %s=%.2f\n", qPrintable(text.key()), text.value());
     auto *status_bar = window.root.findChild<StatusLine *>(u"status_bar"_s);
-    report(u"status_bar"_s, status_bar, status_bar->frameWidth() + 1);
     // Its border, edge by edge: the pixel of the outer three that stands out most from the
     // window just outside it.
     const QRect status_area(status_bar->mapTo(&window.root, QPoint(0, 0)), status_bar->size());
@@ -232,9 +181,6 @@ void tst_windows_look::report_look()
             best = std::max(best, contrast(image.pixelColor(point + depth * inwards), outside));
         std::printf("look border %s=%.2f\n", edge, best);
     }
-    report(u"title_label"_s, window.root.findChild<QLabel *>(u"title_label"_s), 0);
-    for (const QLabel *caption : window.root.findChild<QGroupBox *>()->findChildren<QLabel *>())
-        report(caption->text(), caption, 0);
     std::printf("end of look\n");
     std::fflush(stdout);
 }
