@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <dlfcn.h>
 #include <functional>
@@ -214,6 +215,13 @@ void tst_gtk_file_dialog::shows_the_file_chosen_in_it()
     QCOMPARE(window.shown("size_entry"), u"1.5 Ko"_s);
     QCOMPARE(window.status(), u"Fichier sélectionné: "_s + name);
     window.verify_dialogs_answered();
+
+    // What the README says of this dialog: GTK keeps the choice among its recent files.
+    const auto recent_files = [] {
+        QFile recent(qEnvironmentVariable("XDG_DATA_HOME") + u"/recently-used.xbel"_s);
+        return recent.open(QIODevice::ReadOnly) ? recent.readAll() : QByteArray();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(recent_files().contains(QUrl::fromLocalFile(path).toEncoded()), 20000);
 }
 
 void tst_gtk_file_dialog::cancelling_it_changes_nothing()
