@@ -40,4 +40,4 @@ fi
 
 echo "== Test suite"
 cmake --build build/tests -j "$jobs"
-ctest --test-dir build/tests --output-on-failure
+ctest --test-dir build/tests --output-on-failure -j "$jobs"

@@ -69,7 +69,7 @@ build_tree() { # FOLDER CMAKE_OPTION...
         -DVALDREMO_WARNINGS_AS_ERRORS=ON "$@" >/dev/null
     cmake --build "$tree" -j "$jobs"
 }
-build_tree "$build/tree" -DBUILD_TESTING=ON
+build_tree "$build/tree" -DBUILD_TESTING=ON -DVALDREMO_BENCHMARKS=ON
 
 echo "== Deployed folder, ZIP and MSI"
 version=$(sed -n 's/^project(Valdremo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -133,6 +133,9 @@ wine explorer /desktop=Default,1024x768 </dev/null >/dev/null 2>&1 &
 
 echo "== Windows test suite under Wine"
 ctest --test-dir "$build/tree" --output-on-failure
+
+echo "== Benchmark under Wine: the window while another program holds the clipboard"
+wine "$build/tree/busy_clipboard_pause.exe" </dev/null
 
 echo "== Smoke run of the deployed program under Wine"
 headers=$(x86_64-w64-mingw32-objdump -p "$build/Valdremo/Valdremo.exe")

@@ -20,8 +20,8 @@ class DesktopColourScheme : public QObject
 public:
     explicit DesktopColourScheme(const QDBusConnection &bus, QObject *parent = nullptr);
 
-    // Whether Qt picked its platform theme from the desktop: a theme the user named (a
-    // configuration tool's, with colours of the user's own) is followed as it is.
+    // Whether Qt picked its platform theme from the desktop; a theme that the user named (a
+    // configuration tool's, with the user's own colours) is left as it is.
     static bool follows_desktop();
     // The colours in the dark scheme: each text stands out from its background by more than
     // 4.5:1, disabled ones included.
