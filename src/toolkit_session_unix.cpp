@@ -3,7 +3,10 @@
 #include "toolkit_session.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSettings>
+
+using namespace Qt::Literals::StringLiterals;
 
 void ToolkitSession::keep_settings_for_this_run()
 {
@@ -19,8 +22,13 @@ void ToolkitSession::keep_settings_for_this_run()
 
 void ToolkitSession::follow_desktop_colour_scheme()
 {
+    // Without a session bus there is no portal to ask, and asking would have the bus library
+    // start one (through dbus-launch, where it is installed), which would outlive the program.
+    const bool session_bus = !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
+        || QFileInfo::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + u"/bus"_s);
+    if (!DesktopColourScheme::follows_desktop() || !session_bus)
+        return;
     // Owned here, and meanwhile among the application's children, where tests look for it.
-    if (DesktopColourScheme::follows_desktop())
-        colour_follower = std::make_unique<DesktopColourScheme>(
-            QDBusConnection::sessionBus(), QCoreApplication::instance());
+    colour_follower = std::make_unique<DesktopColourScheme>(
+        QDBusConnection::sessionBus(), QCoreApplication::instance());
 }
