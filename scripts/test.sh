@@ -11,22 +11,28 @@ jobs=$(nproc)
 
 scripts/setup.sh --tests
 
+# Compilations are cached by ccache, in the user's cache folder, from one build and one clone to
+# the next: every clone's own folder counts as the same place.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
+cache=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+
 echo "== Formatting (clang-format) and static analysis (clang-tidy)"
 sources=(src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp bench/*.h)
 clang-format --dry-run --Werror "${sources[@]}"
 cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-    -DVALDREMO_WARNINGS_AS_ERRORS=ON >/dev/null
+    -DVALDREMO_WARNINGS_AS_ERRORS=ON "$cache" >/dev/null
 cmake --build build/tests -j "$jobs" --target valdremo_core_autogen
 # The *_win.cpp files are built only for Windows; the Windows leg compiles them with -Werror.
 linux_sources=()
 for source in src/*.cpp; do
     [[ "$source" == *_win.cpp ]] || linux_sources+=("$source")
 done
-clang-tidy --quiet -p build/tests "${linux_sources[@]}" 2> >(grep -v "warnings generated" >&2)
+printf '%s\0' "${linux_sources[@]}" \
+    | xargs -0 -n 1 -P "$jobs" clang-tidy --quiet -p build/tests 2> >(grep -v "warnings generated" >&2)
 
 echo "== Test suite with sanitizers"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
-    -DVALDREMO_WARNINGS_AS_ERRORS=ON -DVALDREMO_SANITIZE=ON >/dev/null
+    -DVALDREMO_WARNINGS_AS_ERRORS=ON -DVALDREMO_SANITIZE=ON "$cache" >/dev/null
 cmake --build build/sanitize -j "$jobs"
 ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
