@@ -69,7 +69,14 @@ build_tree() { # FOLDER CMAKE_OPTION...
         -DVALDREMO_WARNINGS_AS_ERRORS=ON "$@" >/dev/null
     cmake --build "$tree" -j "$jobs"
 }
-build_tree "$build/tree" -DBUILD_TESTING=ON -DVALDREMO_BENCHMARKS=ON
+# Where ccache is installed (the test command installs it), this build's compilations are cached
+# from one run and one clone to the next; the second build below compiles everything again.
+cache=()
+if command -v ccache >/dev/null; then
+    export CCACHE_BASEDIR=$root_dir CCACHE_NOHASHDIR=true
+    cache=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+build_tree "$build/tree" -DBUILD_TESTING=ON -DVALDREMO_BENCHMARKS=ON "${cache[@]}"
 
 echo "== Deployed folder, ZIP and MSI"
 version=$(sed -n 's/^project(Valdremo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
