@@ -21,3 +21,23 @@ QByteArray read_until(QProcess &child, const QByteArray &marker)
         output += child.readAllStandardOutput();
     return output;
 }
+
+QMap<QString, QString> reported_values(const QByteArray &output, const QByteArray &prefix)
+{
+    QMap<QString, QString> values;
+    for (const QByteArray &line : output.split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (line.startsWith(prefix) && equals > prefix.size())
+            values[QString::fromUtf8(line.mid(prefix.size(), equals - prefix.size()).trimmed())]
+                = QString::fromUtf8(line.mid(equals + 1).trimmed());
+    }
+    return values;
+}
+
+QString start_session_bus(QProcess &bus)
+{
+    bus.start(QStringLiteral("dbus-daemon"),
+        { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+            QStringLiteral("--print-address=1") });
+    return QString::fromLatin1(read_until(bus, "\n").trimmed());
+}

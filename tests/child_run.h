@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -14,3 +15,10 @@ void start_child_run(QProcess &child, const QString &test_function, const QStrin
 
 // What the child writes on its standard output until it has written marker, or for 30 s.
 QByteArray read_until(QProcess &child, const QByteArray &marker);
+
+// The "PREFIX KEY=VALUE" lines of a child's output, as KEY to VALUE, both trimmed (Windows' text
+// mode ends each line with "\r\n").
+QMap<QString, QString> reported_values(const QByteArray &output, const QByteArray &prefix);
+
+// Starts a session bus of a test's own in bus; its address, or empty if it did not start.
+QString start_session_bus(QProcess &bus);

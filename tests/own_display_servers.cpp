@@ -50,13 +50,11 @@ QString OwnDisplayServers::start_compositor(const QString &name)
     environment.remove(u"WAYLAND_DISPLAY"_s);
 
     // mutter and KWin talk to the session bus at start: one of their own, which ends with them.
-    session_bus.start(u"dbus-daemon"_s,
-        { u"--session"_s, u"--nofork"_s, u"--nopidfile"_s, u"--print-address=1"_s });
-    const QByteArray bus = read_until(session_bus, "\n").trimmed();
+    const QString bus = start_session_bus(session_bus);
     if (bus.isEmpty())
         return u"dbus-daemon did not start: "_s
             + QString::fromLocal8Bit(session_bus.readAllStandardError());
-    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, QString::fromLatin1(bus));
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus);
 
     QString program;
     QStringList arguments;

@@ -144,11 +144,8 @@ void tst_desktop_colours::initTestCase()
     if (!qEnvironmentVariableIsEmpty("VALDREMO_FAKE_PORTAL")
         || !qEnvironmentVariableIsEmpty("VALDREMO_REPORT_COLOURS"))
         return;
-    session_bus.start(u"dbus-daemon"_s,
-        { u"--session"_s, u"--nofork"_s, u"--nopidfile"_s, u"--print-address=1"_s });
-    QVERIFY2(session_bus.waitForReadyRead(30000), "dbus-daemon did not start");
-    bus_address = QString::fromLatin1(session_bus.readLine().trimmed());
-    QVERIFY(!bus_address.isEmpty());
+    bus_address = start_session_bus(session_bus);
+    QVERIFY2(!bus_address.isEmpty(), "dbus-daemon did not start");
 }
 
 void tst_desktop_colours::cleanupTestCase()
@@ -246,13 +243,7 @@ void tst_desktop_colours::follows_the_desktop_where_qt_does_not()
         const QByteArray output = read_until(window, "end of colours\n");
         QVERIFY2(output.contains("end of colours\n"),
             (output + window.readAllStandardError()).constData());
-        QMap<QString, QString> seen;
-        for (const QByteArray &line : output.split('\n')) {
-            const qsizetype equals = line.indexOf('=');
-            if (line.startsWith("colours ") && equals > 0)
-                seen[QString::fromUtf8(line.mid(8, equals - 8))]
-                    = QString::fromUtf8(line.mid(equals + 1));
-        }
+        const QMap<QString, QString> seen = reported_values(output, "colours ");
 
         // Dark as the desktop prefers where Qt's colours are light, unless the user named the
         // theme; else Qt's colours, KDE's here.
@@ -266,7 +257,6 @@ void tst_desktop_colours::follows_the_desktop_where_qt_does_not()
                 window_colour, DesktopColourScheme::dark_palette().color(QPalette::Window).name());
         else
             QCOMPARE(window_colour, seen[u"Qt's window"_s]);
-        qInfo("window %s", qPrintable(window_colour));
         int texts = 0;
         for (auto part = seen.cbegin(); part != seen.cend(); ++part) {
             if (!part.key().startsWith(u"contrast "_s))

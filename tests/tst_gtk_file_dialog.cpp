@@ -3,7 +3,6 @@
 #include "open_window.h"
 #include "toolkit_session.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -211,7 +210,7 @@ void tst_gtk_file_dialog::shows_the_file_chosen_in_it()
     window.driver.expect(in_gtk_chooser([&](void *chooser) { choose_in(chooser, path); }));
     window.click(u"Sélectionner un fichier"_s);
     QCOMPARE(window.shown("name_entry"), name);
-    QCOMPARE(window.shown("path_entry"), QDir::toNativeSeparators(path));
+    QCOMPARE(window.shown("path_entry"), path);
     QCOMPARE(window.shown("size_entry"), u"1.5 Ko"_s);
     QCOMPARE(window.status(), u"Fichier sélectionné: "_s + name);
     window.verify_dialogs_answered();

@@ -112,14 +112,7 @@ void tst_windows_look::stays_legible_in_each_style_and_mode()
     const QByteArray output = read_until(child, "end of look\n");
     QVERIFY2(
         child.state() == QProcess::NotRunning || child.waitForFinished(30000), output.constData());
-    QMap<QString, QString> look;
-    // Windows' text mode ends each line with "\r\n".
-    for (const QByteArray &line : output.trimmed().split('\n')) {
-        const qsizetype equals = line.indexOf('=');
-        if (line.startsWith("look ") && equals > 0)
-            look[QString::fromUtf8(line.mid(5, equals - 5))]
-                = QString::fromUtf8(line.mid(equals + 1).trimmed());
-    }
+    const QMap<QString, QString> look = reported_values(output, "look ");
     QVERIFY2(look.contains(u"style"_s), output.constData());
 
     QCOMPARE(look[u"style"_s], style);
