@@ -1,19 +1,38 @@
 # SPDX-License-Identifier: MIT
-# Installs the build into a scratch prefix and checks that a user's menu would find the program:
-# the executable, and a desktop entry that desktop-file-validate accepts.
+# Installs the build into a scratch prefix and checks what a Linux machine gets: the executable,
+# a desktop entry that desktop-file-validate accepts, AppStream metadata that appstreamcli accepts
+# and that launches that entry, and the manual pages in English and French.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
     OUTPUT_QUIET RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed")
 endif()
-foreach(installed bin/Valdremo share/applications/valdremo.desktop)
+set(desktop_entry share/applications/valdremo.desktop)
+set(metainfo share/metainfo/org.valdremo.valdremo.metainfo.xml)
+foreach(installed bin/Valdremo ${desktop_entry} ${metainfo} share/man/man1/Valdremo.1
+        share/man/fr/man1/Valdremo.1)
     if(NOT EXISTS "${PREFIX}/${installed}")
         message(FATAL_ERROR "not installed: ${installed}")
     endif()
 endforeach()
-execute_process(COMMAND desktop-file-validate "${PREFIX}/share/applications/valdremo.desktop"
+
+function(expect_silent_success)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE report
+        ERROR_VARIABLE report)
+    if(NOT result EQUAL 0 OR NOT report STREQUAL "")
+        list(GET ARGN 0 tool)
+        message(FATAL_ERROR "${tool}: ${report}")
+    endif()
+endfunction()
+expect_silent_success(desktop-file-validate "${PREFIX}/${desktop_entry}")
+# --explain is off: a clean file prints only the line that says so.
+execute_process(COMMAND appstreamcli validate --pedantic --no-net --no-color "${PREFIX}/${metainfo}"
     RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE report)
-if(NOT result EQUAL 0 OR NOT report STREQUAL "")
-    message(FATAL_ERROR "desktop-file-validate: ${report}")
+if(NOT result EQUAL 0 OR NOT report MATCHES "^✔ Validation was successful\\.?\n?$")
+    message(FATAL_ERROR "appstreamcli validate: ${report}")
+endif()
+file(READ "${PREFIX}/${metainfo}" metadata)
+if(NOT metadata MATCHES "<launchable type=\"desktop-id\">valdremo.desktop</launchable>")
+    message(FATAL_ERROR "the metadata does not launch valdremo.desktop")
 endif()

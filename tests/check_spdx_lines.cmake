@@ -5,10 +5,11 @@
 file(GLOB_RECURSE sources LIST_DIRECTORIES false
     "${SOURCE_DIR}/src/*" "${SOURCE_DIR}/tests/*" "${SOURCE_DIR}/bench/*"
     "${SOURCE_DIR}/scripts/*" "${SOURCE_DIR}/packaging/*" "${SOURCE_DIR}/cmake/*")
+list(APPEND sources "${SOURCE_DIR}/debian/rules")
 list(APPEND sources "${SOURCE_DIR}/CMakeLists.txt" "${SOURCE_DIR}/.ci/run")
 # Python's caches are the interpreter's, not sources.
 list(FILTER sources EXCLUDE REGEX "/__pycache__/")
-set(licence_line "^(// |# |<!-- )SPDX-License-Identifier: MIT( -->)?$")
+set(licence_line "^(// |# |<!-- |\\.\\\\\" )SPDX-License-Identifier: MIT( -->)?$")
 set(unlicensed)
 foreach(source IN LISTS sources)
     file(READ "${source}" head LIMIT 512)

@@ -161,6 +161,28 @@ xcb_window_t mapped_window_of(xcb_connection_t *connection, quint32 process_id)
     return XCB_WINDOW_NONE;
 }
 
+QString title_of(xcb_connection_t *connection, xcb_window_t window)
+{
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> name(
+        xcb_get_property_reply(connection,
+            xcb_get_property(connection, 0, window, intern_atom(connection, "_NET_WM_NAME"),
+                intern_atom(connection, "UTF8_STRING"), 0, 256),
+            nullptr),
+        &std::free);
+    if (!name)
+        return {};
+    return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(name.get())),
+        xcb_get_property_value_length(name.get()));
+}
+
+// The program built beside the tests, or the one that VALDREMO_PROGRAM names: the package's
+// checks run this test on the installed program.
+QString program_under_test()
+{
+    const QString named = qEnvironmentVariable("VALDREMO_PROGRAM");
+    return named.isEmpty() ? QStringLiteral(VALDREMO_EXECUTABLE) : named;
+}
+
 // What a window manager sends when the user clicks the window's close control.
 void request_close(xcb_connection_t *connection, xcb_window_t window)
 {
@@ -236,12 +258,13 @@ void tst_real_display::closing_the_window_ends_the_program_with_status_0()
     xcb_connection_t *connection = x11->connection();
 
     QProcess program;
-    program.start(QStringLiteral(VALDREMO_EXECUTABLE), {});
-    QVERIFY(program.waitForStarted());
+    program.start(program_under_test(), {});
+    QVERIFY2(program.waitForStarted(), qPrintable(program_under_test()));
     xcb_window_t window = XCB_WINDOW_NONE;
     QTRY_VERIFY_WITH_TIMEOUT(
         (window = mapped_window_of(connection, quint32(program.processId()))) != XCB_WINDOW_NONE,
         10000);
+    QCOMPARE(title_of(connection, window), u"Valdremo"_s);
 
     request_close(connection, window);
     QTRY_COMPARE_WITH_TIMEOUT(program.state(), QProcess::NotRunning, 10000);

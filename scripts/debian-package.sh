@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Builds Valdremo's Debian package for the Debian release of this machine, VERSION+debNN, from
+# the committed files only (`git archive HEAD`, or the tar that VALDREMO_COMMITTED_TREE names),
+# as a user without root: the source package and the binary package, with the tests that need
+# no display server. Puts them in build/debian/.
+#
+# With --check TEST_BUILD, also: lintian on the upload; a second build of the same version, which
+# must give the same bytes; an older version built from the same tree, installed with apt, then
+# the new one over it; the installed menu entry, AppStream metadata and manual pages validated;
+# the installed program started on an X server of its own, its window "Valdremo" closed (by the
+# real-display test of TEST_BUILD); and last `apt-get purge`, which must leave nothing behind.
+# The checks that install run only where no valdremo package is installed already.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+check=
+if [[ "${1:-}" == --check ]]; then
+    check=$(realpath "${2:?--check needs the test build folder}")
+fi
+project=$PWD
+out=$project/build/debian
+
+release=$(. /etc/os-release && echo "${VERSION_ID:-}")
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+[[ "$release" =~ ^[0-9]+$ ]] || { echo "error: not a numbered Debian release" >&2; exit 1; }
+
+as_root() {
+    if [[ $EUID -eq 0 ]]; then "$@"; else sudo "$@"; fi
+}
+# Root builds as nobody, in folders of nobody's own; anyone else builds as themselves.
+as_builder() {
+    if [[ $EUID -eq 0 ]]; then
+        setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$work/home" "$@"
+    else
+        "$@"
+    fi
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
+mkdir "$work/home" "$work/tree"
+if [[ -n "${VALDREMO_COMMITTED_TREE:-}" ]]; then
+    tar -C "$work/tree" -xf "$VALDREMO_COMMITTED_TREE"
+else
+    git archive --format=tar HEAD | tar -C "$work/tree" -xf -
+fi
+[[ $EUID -ne 0 ]] || chown -R nobody:nogroup "$work"
+field() { dpkg-parsechangelog -l "$work/tree/debian/changelog" -S "$1"; }
+version=$(field Version)
+upstream=${version%-*}
+epoch=$(field Timestamp)
+maintainer=$(field Maintainer)
+date=$(field Date)
+# Every file dated as the changelog's newest entry, so that no build depends on when it was made.
+export SOURCE_DATE_EPOCH=$epoch
+source=valdremo-$upstream
+
+# The upstream tarball, the same bytes from the same tree.
+as_builder tar -C "$work/tree" --sort=name --mtime="@$epoch" --owner=0 --group=0 \
+    --numeric-owner --exclude=./debian --transform="s,^\.,$source," -cf - . \
+    | as_builder xz -9 -T1 >"$work/valdremo_$upstream.orig.tar.xz"
+
+# unpack FOLDER VERSION: the tree in FOLDER/valdremo-UPSTREAM, its changelog opened by VERSION,
+# built for this release.
+unpack() {
+    local folder=$work/$1 tree=$work/$1/$source
+    as_builder mkdir -p "$tree"
+    as_builder cp -a "$work/tree/." "$tree/"
+    as_builder ln -s "../valdremo_$upstream.orig.tar.xz" "$folder/"
+    {
+        printf 'valdremo (%s) %s; urgency=medium\n\n' "$2" "$codename"
+        printf '  * Built for Debian %s (%s).\n\n' "$release" "$codename"
+        printf ' -- %s  %s\n\n' "$maintainer" "$date"
+        cat "$work/tree/debian/changelog"
+    } | as_builder tee "$tree/debian/changelog" >/dev/null
+    as_builder find "$tree" -exec touch -h -d "@$epoch" {} +
+}
+# build FOLDER DPKG_BUILDPACKAGE_OPTIONS...: compilations cached by ccache where it is there,
+# unless VALDREMO_NO_CACHE is set.
+cache=/var/cache/valdremo/ccache-debian$release
+build() {
+    local folder=$1
+    shift
+    local path=$PATH
+    if [[ -z "${VALDREMO_NO_CACHE:-}" && -d /usr/lib/ccache ]]; then
+        path=/usr/lib/ccache:$PATH
+        if [[ $EUID -eq 0 ]]; then
+            mkdir -p "$cache" && chown nobody:nogroup "$cache"
+            export CCACHE_DIR=$cache
+        fi
+    fi
+    (cd "$work/$folder/$source" \
+        && as_builder env PATH="$path" DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} parallel=$(nproc)" \
+            dpkg-buildpackage --no-sign "$@" >"$work/$folder.log" 2>&1) \
+        || { tail -n 60 "$work/$folder.log" >&2; echo "error: the build in $folder failed" >&2; exit 1; }
+}
+
+package_version=$version+deb$release
+deb=valdremo_${package_version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb
+(cd "$work/tree" && dpkg-checkbuilddeps) || exit 1
+
+echo "== Debian $release package $package_version: source and binary, with the tests"
+start=$SECONDS
+unpack first "$package_version"
+build first --build=full
+build_seconds=$((SECONDS - start))
+rm -rf "$out"
+mkdir -p "$out"
+find "$work/first" -maxdepth 1 -type f -exec cp {} "$out/" \;
+cp "$work/valdremo_$upstream.orig.tar.xz" "$out/"
+grep -E '^(1?[0-9]+% tests passed|Total Tests)' "$work/first.log" || true
+
+if [[ -z "$check" ]]; then
+    echo "$out/$deb: $(stat -c %s "$out/$deb") bytes, built in $build_seconds s"
+    exit 0
+fi
+
+echo "== lintian"
+changes=$work/first/valdremo_${package_version}_$(dpkg-architecture -qDEB_HOST_ARCH).changes
+# Every tag that lintian finds is either mended or overridden with its reason in debian/.
+report=$(as_builder lintian --pedantic --display-info --fail-on error,warning "$changes" 2>&1) \
+    || { echo "$report" >&2; echo "error: lintian failed" >&2; exit 1; }
+report=$(grep -v '^running with root privileges' <<<"$report" || true)
+[[ -z "$report" ]] || { echo "$report" >&2; echo "error: lintian reports tags" >&2; exit 1; }
+echo "lintian: no tag"
+
+echo "== The same bytes from a second build, without the compile cache"
+unpack second "$package_version"
+DEB_BUILD_OPTIONS=nocheck VALDREMO_NO_CACHE=1 build second --build=binary
+for package in "$work"/first/*.deb; do
+    cmp "$package" "$work/second/${package##*/}" \
+        || { echo "error: ${package##*/} differs from one build to the next" >&2; exit 1; }
+done
+sha256sum "$work"/first/*.deb "$work"/second/*.deb | sed "s,$work/,,"
+
+if dpkg-query -W -f='${db:Status-Status}' valdremo 2>/dev/null | grep -qx installed; then
+    echo "== Installing skipped: a valdremo package is installed on this machine already"
+    exit 0
+fi
+
+echo "== An older version, then this one over it"
+older=$upstream-0+deb$release
+unpack older "$older"
+DEB_BUILD_OPTIONS=nocheck build older --build=binary
+as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+    "$work/older/valdremo_${older}_$(dpkg-architecture -qDEB_HOST_ARCH).deb" >/dev/null
+[[ "$(dpkg-query -W -f='${Version}' valdremo)" == "$older" ]] || exit 1
+as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$out/$deb" >/dev/null
+[[ "$(dpkg-query -W -f='${Version}' valdremo)" == "$package_version" ]] \
+    || { echo "error: apt did not replace $older with $package_version" >&2; exit 1; }
+echo "apt replaced $older with $package_version"
+
+echo "== What the package installed"
+desktop-file-validate /usr/share/applications/valdremo.desktop
+appstreamcli validate --pedantic --no-net --no-color \
+    /usr/share/metainfo/org.valdremo.valdremo.metainfo.xml
+for page in /usr/share/man/man1/Valdremo.1.gz /usr/share/man/fr/man1/Valdremo.1.gz; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+    [[ -z "$warnings" ]] || { echo "$warnings" >&2; echo "error: man -l $page" >&2; exit 1; }
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null | grep -q Valdremo \
+        || { echo "error: man -l $page shows nothing" >&2; exit 1; }
+done
+echo "man -l renders both manual pages"
+started=$(VALDREMO_PROGRAM=/usr/bin/Valdremo QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$check/tests/tst_real_display" \
+    closing_the_window_ends_the_program_with_status_0 2>&1) \
+    || { echo "$started" >&2; echo "error: the installed program did not start and end" >&2; exit 1; }
+grep -E '^(PASS|Totals)' <<<"$started"
+
+echo "== apt-get purge"
+mapfile -t installed < <(dpkg -L valdremo | grep -v '^/\.$')
+as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq valdremo >/dev/null
+left=()
+for path in "${installed[@]}"; do
+    # Folders that other packages share stay, as they should; the package's own go.
+    if [[ -f "$path" || -L "$path" ]] || [[ -d "$path" && "$path" == */valdremo ]]; then
+        left+=("$path")
+    fi
+done
+((${#left[@]} == 0)) || { printf 'left behind: %s\n' "${left[@]}" >&2; exit 1; }
+if dpkg-query -W valdremo >/dev/null 2>&1; then
+    echo "error: dpkg still knows valdremo after the purge" >&2
+    exit 1
+fi
+echo "purged: none of its ${#installed[@]} paths is left, and dpkg no longer knows it"
+
+echo "== $deb: $(stat -c %s "$out/$deb") bytes, installed size" \
+    "$(dpkg-deb -f "$out/$deb" Installed-Size) KiB, built with its tests in $build_seconds s"
