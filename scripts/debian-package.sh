@@ -20,8 +20,8 @@ fi
 project=$PWD
 out=$project/build/debian
 
-release=$(. /etc/os-release && echo "${VERSION_ID:-}")
-codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
+release=$(sed -n "s/^VERSION_ID=\"\?\([0-9]*\)\"\?$/\1/p" /etc/os-release)
+codename=$(sed -n "s/^VERSION_CODENAME=//p" /etc/os-release)
 [[ "$release" =~ ^[0-9]+$ ]] || { echo "error: not a numbered Debian release" >&2; exit 1; }
 
 as_root() {
