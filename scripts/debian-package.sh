@@ -50,8 +50,6 @@ field() { dpkg-parsechangelog -l "$work/tree/debian/changelog" -S "$1"; }
 version=$(field Version)
 upstream=${version%-*}
 epoch=$(field Timestamp)
-maintainer=$(field Maintainer)
-date=$(field Date)
 # Every file dated as the changelog's newest entry, so that no build depends on when it was made.
 export SOURCE_DATE_EPOCH=$epoch
 source=valdremo-$upstream
@@ -61,19 +59,15 @@ as_builder tar -C "$work/tree" --sort=name --mtime="@$epoch" --owner=0 --group=0
     --numeric-owner --exclude=./debian --transform="s,^\.,$source," -cf - . \
     | as_builder xz -9 -T1 >"$work/valdremo_$upstream.orig.tar.xz"
 
-# unpack FOLDER VERSION: the tree in FOLDER/valdremo-UPSTREAM, its changelog opened by VERSION,
-# built for this release.
+# unpack FOLDER VERSION: the tree in FOLDER/valdremo-UPSTREAM, its changelog's newest entry
+# made VERSION, for this release.
 unpack() {
     local folder=$work/$1 tree=$work/$1/$source
     as_builder mkdir -p "$tree"
     as_builder cp -a "$work/tree/." "$tree/"
     as_builder ln -s "../valdremo_$upstream.orig.tar.xz" "$folder/"
-    {
-        printf 'valdremo (%s) %s; urgency=medium\n\n' "$2" "$codename"
-        printf '  * Built for Debian %s (%s).\n\n' "$release" "$codename"
-        printf ' -- %s  %s\n\n' "$maintainer" "$date"
-        cat "$work/tree/debian/changelog"
-    } | as_builder tee "$tree/debian/changelog" >/dev/null
+    as_builder sed -i "1s/^valdremo ([^)]*) [a-z-]*;/valdremo ($2) $codename;/" \
+        "$tree/debian/changelog"
     as_builder find "$tree" -exec touch -h -d "@$epoch" {} +
 }
 # build FOLDER DPKG_BUILDPACKAGE_OPTIONS...: compilations cached by ccache where it is there,
