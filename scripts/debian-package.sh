@@ -115,7 +115,7 @@ changes=$work/first/valdremo_${package_version}_$(dpkg-architecture -qDEB_HOST_A
 # Every tag that lintian finds is either mended or overridden with its reason in debian/.
 report=$(as_builder lintian --pedantic --display-info --fail-on error,warning "$changes" 2>&1) \
     || { echo "$report" >&2; echo "error: lintian failed" >&2; exit 1; }
-report=$(grep -v '^running with root privileges' <<<"$report" || true)
+report=$(grep -Ev '^N: [0-9]+ hints? overridden' <<<"$report" || true)
 [[ -z "$report" ]] || { echo "$report" >&2; echo "error: lintian reports tags" >&2; exit 1; }
 echo "lintian: no tag"
 
