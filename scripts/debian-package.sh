@@ -84,10 +84,12 @@ build() {
             export CCACHE_DIR=$cache
         fi
     fi
+    local began=$SECONDS
     (cd "$work/$folder/$source" \
         && as_builder env PATH="$path" DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} parallel=$(nproc)" \
             dpkg-buildpackage --no-sign "$@" >"$work/$folder.log" 2>&1) \
         || { tail -n 60 "$work/$folder.log" >&2; echo "error: the build in $folder failed" >&2; exit 1; }
+    echo "built in $((SECONDS - began)) s"
 }
 
 package_version=$version+deb$release
@@ -133,14 +135,18 @@ if dpkg-query -W -f='${db:Status-Status}' valdremo 2>/dev/null | grep -qx instal
     exit 0
 fi
 
+apt_get() { # COMMAND ARGUMENTS...: apt-get's chatter shown only when it fails
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -y -q "$@" >"$work/apt.log" 2>&1 \
+        || { cat "$work/apt.log" >&2; exit 1; }
+}
+
 echo "== An older version, then this one over it"
 older=$upstream-0+deb$release
 unpack older "$older"
 DEB_BUILD_OPTIONS=nocheck build older --build=binary
-as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
-    "$work/older/valdremo_${older}_$(dpkg-architecture -qDEB_HOST_ARCH).deb" >/dev/null
+apt_get install "$work/older/valdremo_${older}_$(dpkg-architecture -qDEB_HOST_ARCH).deb"
 [[ "$(dpkg-query -W -f='${Version}' valdremo)" == "$older" ]] || exit 1
-as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$out/$deb" >/dev/null
+apt_get install "$out/$deb"
 [[ "$(dpkg-query -W -f='${Version}' valdremo)" == "$package_version" ]] \
     || { echo "error: apt did not replace $older with $package_version" >&2; exit 1; }
 echo "apt replaced $older with $package_version"
@@ -164,7 +170,7 @@ grep -E '^(PASS|Totals)' <<<"$started"
 
 echo "== apt-get purge"
 mapfile -t installed < <(dpkg -L valdremo | grep -v '^/\.$')
-as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq valdremo >/dev/null
+apt_get purge valdremo
 left=()
 for path in "${installed[@]}"; do
     # Folders that other packages share stay, as they should; the package's own go.
