@@ -36,9 +36,12 @@ as_builder() {
     fi
 }
 
-work=$(mktemp -d)
+# Every build runs in the same folder, so that the compile cache serves each one, whichever
+# clone it comes from.
+work=/var/tmp/valdremo-debian-package-$EUID
+rm -rf "$work"
+mkdir -m 755 "$work"
 trap 'rm -rf "$work"' EXIT
-chmod 755 "$work"
 mkdir "$work/home" "$work/tree"
 if [[ -n "${VALDREMO_COMMITTED_TREE:-}" ]]; then
     tar -C "$work/tree" -xf "$VALDREMO_COMMITTED_TREE"
@@ -59,23 +62,20 @@ as_builder tar -C "$work/tree" --sort=name --mtime="@$epoch" --owner=0 --group=0
     --numeric-owner --exclude=./debian --transform="s,^\.,$source," -cf - . \
     | as_builder xz -9 -T1 >"$work/valdremo_$upstream.orig.tar.xz"
 
-# unpack FOLDER VERSION: the tree in FOLDER/valdremo-UPSTREAM, its changelog's newest entry
-# made VERSION, for this release.
-unpack() {
-    local folder=$work/$1 tree=$work/$1/$source
-    as_builder mkdir -p "$tree"
+# build RESULTS VERSION DPKG_BUILDPACKAGE_OPTIONS...: the tree with its changelog's newest entry
+# made VERSION for this release, built in $work/build, what the build made moved to
+# $work/RESULTS. Compilations are cached by ccache where it is installed, unless
+# VALDREMO_NO_CACHE is set.
+cache=/var/cache/valdremo/ccache-debian$release
+build() {
+    local folder=$1 tree=$work/build/$source
+    as_builder mkdir -p "$tree" "$work/$folder"
     as_builder cp -a "$work/tree/." "$tree/"
-    as_builder ln -s "../valdremo_$upstream.orig.tar.xz" "$folder/"
+    as_builder ln -s "../valdremo_$upstream.orig.tar.xz" "$work/build/"
     as_builder sed -i "1s/^valdremo ([^)]*) [a-z-]*;/valdremo ($2) $codename;/" \
         "$tree/debian/changelog"
     as_builder find "$tree" -exec touch -h -d "@$epoch" {} +
-}
-# build FOLDER DPKG_BUILDPACKAGE_OPTIONS...: compilations cached by ccache where it is there,
-# unless VALDREMO_NO_CACHE is set.
-cache=/var/cache/valdremo/ccache-debian$release
-build() {
-    local folder=$1
-    shift
+    shift 2
     local path=$PATH
     if [[ -z "${VALDREMO_NO_CACHE:-}" && -d /usr/lib/ccache ]]; then
         path=/usr/lib/ccache:$PATH
@@ -85,11 +85,13 @@ build() {
         fi
     fi
     local began=$SECONDS
-    (cd "$work/$folder/$source" \
+    (cd "$tree" \
         && as_builder env PATH="$path" DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} parallel=$(nproc)" \
             dpkg-buildpackage --no-sign "$@" >"$work/$folder.log" 2>&1) \
         || { tail -n 60 "$work/$folder.log" >&2; echo "error: the build in $folder failed" >&2; exit 1; }
     echo "built in $((SECONDS - began)) s"
+    find "$work/build" -maxdepth 1 -type f -exec mv {} "$work/$folder/" \;
+    rm -rf "$work/build"
 }
 
 package_version=$version+deb$release
@@ -98,8 +100,7 @@ deb=valdremo_${package_version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb
 
 echo "== Debian $release package $package_version: source and binary, with the tests"
 start=$SECONDS
-unpack first "$package_version"
-build first --build=full
+build first "$package_version" --build=full
 build_seconds=$((SECONDS - start))
 rm -rf "$out"
 mkdir -p "$out"
@@ -122,8 +123,7 @@ report=$(grep -Ev '^N: [0-9]+ hints? overridden' <<<"$report" || true)
 echo "lintian: no tag"
 
 echo "== The same bytes from a second build, without the compile cache"
-unpack second "$package_version"
-DEB_BUILD_OPTIONS=nocheck VALDREMO_NO_CACHE=1 build second --build=binary
+DEB_BUILD_OPTIONS=nocheck VALDREMO_NO_CACHE=1 build second "$package_version" --build=binary
 for package in "$work"/first/*.deb; do
     cmp "$package" "$work/second/${package##*/}" \
         || { echo "error: ${package##*/} differs from one build to the next" >&2; exit 1; }
@@ -142,8 +142,7 @@ apt_get() { # COMMAND ARGUMENTS...: apt-get's chatter shown only when it fails
 
 echo "== An older version, then this one over it"
 older=$upstream-0+deb$release
-unpack older "$older"
-DEB_BUILD_OPTIONS=nocheck build older --build=binary
+DEB_BUILD_OPTIONS=nocheck build older "$older" --build=binary
 apt_get install "$work/older/valdremo_${older}_$(dpkg-architecture -qDEB_HOST_ARCH).deb"
 [[ "$(dpkg-query -W -f='${Version}' valdremo)" == "$older" ]] || exit 1
 apt_get install "$out/$deb"
