@@ -91,6 +91,7 @@ build() {
         || { tail -n 60 "$work/$folder.log" >&2; echo "error: the build in $folder failed" >&2; exit 1; }
     echo "built in $((SECONDS - began)) s"
     find "$work/build" -maxdepth 1 -type f -exec mv {} "$work/$folder/" \;
+    as_builder ln -s "../valdremo_$upstream.orig.tar.xz" "$work/$folder/"
     rm -rf "$work/build"
 }
 
