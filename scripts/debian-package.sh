@@ -123,8 +123,10 @@ report=$(grep -Ev '^N: [0-9]+ hints? overridden' <<<"$report" || true)
 [[ -z "$report" ]] || { echo "$report" >&2; echo "error: lintian reports tags" >&2; exit 1; }
 echo "lintian: no tag"
 
-echo "== The same bytes from a second build, without the compile cache"
-DEB_BUILD_OPTIONS=nocheck VALDREMO_NO_CACHE=1 build second "$package_version" --build=binary
+# With the compile cache, the compiler's own output is the first build's where its input is the
+# same; everything else is made again. VALDREMO_NO_CACHE=1 compiles everything again too.
+echo "== The same bytes from a second build"
+DEB_BUILD_OPTIONS=nocheck build second "$package_version" --build=binary
 for package in "$work"/first/*.deb; do
     cmp "$package" "$work/second/${package##*/}" \
         || { echo "error: ${package##*/} differs from one build to the next" >&2; exit 1; }

@@ -56,6 +56,8 @@ mkdir -p "$root/valdremo"
 find "$root/valdremo" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
 git ls-files -z --cached --others --exclude-standard \
     | tar --null -T - -cf - | tar -C "$root/valdremo" -xf -
+# The Debian package is built from the committed files alone, as on this machine.
+git archive --format=tar HEAD >"$root/valdremo-committed.tar"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 # In the root, with /proc, /sys and /dev mounted for it alone.
@@ -66,7 +68,8 @@ root_command() {
     printf 'mount -t proc proc %q/proc && mount --rbind /sys %q/sys && mount --rbind /dev %q/dev' \
         "$root" "$root" "$root"
     printf ' && exec chroot %q /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root' "$root"
-    printf ' LANG=C.UTF-8 CI=%q bash -c %q' "${CI:-}" "cd /valdremo && $1"
+    printf ' LANG=C.UTF-8 CI=%q VALDREMO_COMMITTED_TREE=/valdremo-committed.tar bash -c %q' \
+        "${CI:-}" "cd /valdremo && $1"
 }
 echo "== Debian 13 root: packages"
 in_root bash -c "$(root_command 'scripts/setup.sh --tests')"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs from Debian's packages what building and running need, with --tests what the tests
-# need too, with --windows what the Windows build and Wine need, with --debian13 what makes the
+# and the Debian package's build and checks need too, with --windows what the Windows build and Wine need, with --debian13 what makes the
 # Debian 13 root of scripts/debian13.sh, and with --screenshots what scripts/screenshots.sh needs
 # beside the Windows build's. Does nothing slow when everything is already there. Runs as root
 # or via sudo.
@@ -12,7 +12,7 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev lib
 case "${1:-}" in
 --tests) packages+=(xvfb xauth xclip libxcb1-dev locales libc-l10n clang-format clang-tidy
     desktop-file-utils weston wl-clipboard xdotool mutter kwin-wayland dbus-daemon
-    qt6-gtk-platformtheme ccache) ;;
+    qt6-gtk-platformtheme ccache debhelper dpkg-dev lintian appstream man-db) ;;
 --windows) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
     binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine fonts-wine xvfb xauth zstd msitools wixl
     osslsigncode openssl python3 faketime zip) ;;
@@ -35,15 +35,4 @@ if ((${#missing[@]})); then
     as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
         "${missing[@]}" >/dev/null
-fi
-
-# The tests check the program under a French locale.
-if [[ "${1:-}" == --tests ]] && ! locale -a 2>/dev/null | grep -qix 'fr_FR.utf8'; then
-    echo "Generating the locale fr_FR.UTF-8"
-    if grep -q '^# *fr_FR.UTF-8 UTF-8' /etc/locale.gen; then
-        as_root sed -i 's/^# *fr_FR.UTF-8 UTF-8/fr_FR.UTF-8 UTF-8/' /etc/locale.gen
-    else
-        echo 'fr_FR.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
-    fi
-    as_root locale-gen >/dev/null
 fi

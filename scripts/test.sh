@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Installs what is missing, then: checks the code with clang-format and clang-tidy, runs the
 # whole test suite in a build with AddressSanitizer and UndefinedBehaviorSanitizer, runs the
-# Windows leg (scripts/windows.sh) when VALDREMO_QT_MINGW is set, and last runs the suite in the
-# normal build, with warnings as errors throughout.
+# Windows leg (scripts/windows.sh) when VALDREMO_QT_MINGW is set, then runs the suite in the
+# normal build, with warnings as errors throughout, and last builds and checks the Debian package
+# of this machine's release (scripts/debian-package.sh).
 set -euo pipefail
 shopt -s nullglob
 cd "$(dirname "$0")/.."
@@ -47,3 +48,8 @@ fi
 echo "== Test suite"
 cmake --build build/tests -j "$jobs"
 ctest --test-dir build/tests --output-on-failure -j "$jobs"
+
+# Built from the committed files only: the package is what a release would publish.
+package_start=$SECONDS
+scripts/debian-package.sh --check build/tests
+echo "== Debian package took $((SECONDS - package_start)) s"
