@@ -1,0 +1,25 @@
+# SPDX-License-Identifier: MIT
+# Checks that every package name and tag that README.md and docs/ give carries the project's
+# version, so that what a reader copies is what a release publishes.
+# Usage: cmake -DSOURCE_DIR=... -DVERSION=X.Y.Z -P check_doc_versions.cmake
+file(GLOB documents "${SOURCE_DIR}/README.md" "${SOURCE_DIR}/docs/*.md")
+set(named "([Vv]aldremo[-_]|checkout v)([0-9]+\\.[0-9]+\\.[0-9]+)")
+set(stale)
+foreach(document IN LISTS documents)
+    file(STRINGS "${document}" lines REGEX "${named}")
+    foreach(line IN LISTS lines)
+        string(REGEX MATCHALL "${named}" names "${line}")
+        foreach(name IN LISTS names)
+            string(REGEX MATCH "${named}" _ "${name}")
+            if(NOT CMAKE_MATCH_2 STREQUAL VERSION)
+                file(RELATIVE_PATH shown "${SOURCE_DIR}" "${document}")
+                list(APPEND stale "${shown}: ${name}")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+if(stale)
+    list(JOIN stale "\n  " listed)
+    message(FATAL_ERROR "names another version than the project's, ${VERSION}:\n  ${listed}")
+endif()
+message("every package name and tag in the documentation is version ${VERSION}")
