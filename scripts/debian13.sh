@@ -25,7 +25,8 @@ scripts/setup.sh --debian13
 # written here.
 site_of() { # RELEASE_SUFFIX
     local codename
-    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    codename=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
+    # shellcheck disable=SC2016 # apt's own placeholders, which apt fills in
     apt-get indextargets --format '$(SITE) $(RELEASE)' 'Created-By: Packages' \
         | awk -v release="$codename$1" '$2 == release { print $1; exit }'
 }

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Sourced by the scripts that need a display: start_own_xvfb FIRST starts an Xvfb on the first
 # display number from FIRST that no other X server holds, exports DISPLAY, sets xvfb_pid, and
 # returns once the server accepts connections. stop_own_xvfb ends it.

@@ -12,7 +12,7 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev lib
 case "${1:-}" in
 --tests) packages+=(xvfb xauth xclip libxcb1-dev locales libc-l10n clang-format clang-tidy
     desktop-file-utils weston wl-clipboard xdotool mutter kwin-wayland dbus-daemon
-    qt6-gtk-platformtheme ccache debhelper dpkg-dev lintian appstream man-db) ;;
+    qt6-gtk-platformtheme ccache debhelper dpkg-dev lintian appstream man-db shellcheck) ;;
 --windows) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
     binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine fonts-wine xvfb xauth zstd msitools wixl
     osslsigncode openssl python3 faketime zip) ;;
@@ -30,9 +30,22 @@ for package in "${packages[@]}"; do
         missing+=("$package")
     fi
 done
+# Another apt may hold apt's or dpkg's lock (unattended upgrades on a new machine, say): then this
+# says so and waits for it, up to ten minutes, instead of failing.
+apt_get() {
+    local report
+    report=$(as_root env DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=0 \
+        "$@" 2>&1) && return 0
+    if ! grep -q 'Could not get lock' <<<"$report"; then
+        echo "$report" >&2
+        return 1
+    fi
+    echo "Waiting for another apt to finish: $(grep -m 1 -o 'held by process.*' <<<"$report")"
+    report=$(as_root env DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=600 \
+        "$@" 2>&1) || { echo "$report" >&2; return 1; }
+}
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" >/dev/null
+    apt_get update
+    apt_get install -y --no-install-recommends "${missing[@]}"
 fi

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what is missing, then: checks the code with clang-format and clang-tidy, runs the
-# whole test suite in a build with AddressSanitizer and UndefinedBehaviorSanitizer, runs the
-# Windows leg (scripts/windows.sh) when VALDREMO_QT_MINGW is set, then runs the suite in the
-# normal build, with warnings as errors throughout, and last builds and checks the Debian package
-# of this machine's release (scripts/debian-package.sh).
+# Installs what is missing, then: checks the code with clang-format, the scripts with shellcheck
+# and the code with clang-tidy; runs the whole test suite in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer; runs the Windows leg (scripts/windows.sh) when VALDREMO_QT_MINGW
+# is set; runs the suite in the normal build, with warnings as errors throughout; and last builds
+# and checks the Debian package of this machine's release (scripts/debian-package.sh).
 set -euo pipefail
 shopt -s nullglob
 cd "$(dirname "$0")/.."
@@ -17,9 +17,10 @@ scripts/setup.sh --tests
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
 cache=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 
-echo "== Formatting (clang-format) and static analysis (clang-tidy)"
+echo "== Formatting (clang-format), static analysis (shellcheck, clang-tidy)"
 sources=(src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp bench/*.h)
 clang-format --dry-run --Werror "${sources[@]}"
+shellcheck scripts/*.sh .ci/run
 cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
     -DVALDREMO_WARNINGS_AS_ERRORS=ON "$cache" >/dev/null
 cmake --build build/tests -j "$jobs" --target valdremo_core_autogen

@@ -127,10 +127,11 @@ SOURCE_DATE_EPOCH=$(cat "$build/tree/source-date-epoch") \
     -P cmake/build_msi.cmake
 rm -rf "$older_stage"
 older_msi=$build/Valdremo-$older_version-test.msi
+# shellcheck disable=SC1003 # a Windows folder, whose name ends in a backslash
 msiexec /i "$(windows_path "$older_msi")" /qn 'INSTALLDIR=C:\Outils\Valdremo\'
 [[ -f "$chosen_folder/ancien.txt" ]] || fail "the older version is not in the folder given at install"
 read_installed_apps
-[[ "$(entry_value DisplayVersion)" == $older_version ]] || fail "the older version is not installed"
+[[ "$(entry_value DisplayVersion)" == "$older_version" ]] || fail "the older version is not installed"
 
 # The current one replaces it in place: one entry, the older one's extra file gone.
 msiexec /i "$(windows_path "$msi")" /qn

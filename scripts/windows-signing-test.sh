@@ -134,6 +134,7 @@ differences=$(diff -r "$work/dump/unsigned" "$work/dump/signed" 2>&1 || true)
 # One changed byte, well inside the program's code, breaks the signature.
 cp "$signed/Valdremo/$program" "$work/changed.exe"
 byte=$(od -An -tu1 -j 4096 -N 1 "$work/changed.exe" | tr -d ' ')
+# shellcheck disable=SC2059 # the format is the one byte to write, as an octal escape
 printf "\\$(printf '%03o' $(((byte + 1) % 256)))" \
     | dd of="$work/changed.exe" bs=1 seek=4096 conv=notrunc status=none
 ! osslsigncode verify -CAfile "$work/certificate.pem" -in "$work/changed.exe" >/dev/null 2>&1 \

@@ -115,7 +115,8 @@ echo "== Wine prefix and display"
 export WINEPREFIX=$build/wine-prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 gcc_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
-export WINEPATH="$(windows_path "$qt_dir/bin");$(windows_path "$gcc_runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
+WINEPATH="$(windows_path "$qt_dir/bin");$(windows_path "$gcc_runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
+export WINEPATH
 
 # An X server of its own.
 source scripts/own_xvfb.sh
@@ -149,7 +150,7 @@ headers=$(x86_64-w64-mingw32-objdump -p "$build/Valdremo/Valdremo.exe")
 grep -q 'Subsystem.*Windows GUI' <<<"$headers" \
     || { echo "error: Valdremo.exe is not a GUI executable" >&2; exit 1; }
 # Without WINEPATH, as on a Windows machine where nothing but the folder is installed.
-WINEPATH= wine "$build/tree/windows_smoke_run.exe" "$(windows_path "$build/Valdremo/Valdremo.exe")" </dev/null
+WINEPATH="" wine "$build/tree/windows_smoke_run.exe" "$(windows_path "$build/Valdremo/Valdremo.exe")" </dev/null
 
 echo "== Third-party notices in the deployed folder and in the ZIP"
 unzipped=$build/zip-check

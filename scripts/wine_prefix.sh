@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Sourced by the scripts that run Windows programs under Wine, in the prefix that WINEPREFIX
 # names: boot_wine_prefix makes or starts it, registry_set KEY NAME VALUE sets a string value,
 # register_fonts gives it the fonts that Qt's text needs, and restart_wine makes every Wine
