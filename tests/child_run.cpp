@@ -4,14 +4,24 @@
 #include <QCoreApplication>
 #include <QProcess>
 
-void start_child_run(QProcess &child, const QString &test_function, const QString &variable,
+void start_child_run(QProcess &child, const QString &function, const QString &variable,
     const QString &value, const QStringList &qt_arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(variable, value);
+    mark_child_run(environment);
     child.setProcessEnvironment(environment);
-    child.start(
-        QCoreApplication::applicationFilePath(), qt_arguments + QStringList { test_function });
+    child.start(QCoreApplication::applicationFilePath(), qt_arguments + QStringList { function });
+}
+
+void mark_child_run(QProcessEnvironment &environment)
+{
+    environment.insert(QStringLiteral("VALDREMO_CHILD_RUN"), QStringLiteral("1"));
+}
+
+bool is_child_run()
+{
+    return qEnvironmentVariableIsSet("VALDREMO_CHILD_RUN");
 }
 
 QByteArray read_until(QProcess &child, const QByteArray &marker)

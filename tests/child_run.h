@@ -1,17 +1,43 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <QApplication>
 #include <QByteArray>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 class QProcess;
+class QProcessEnvironment;
 
-// The other process of a test: this test program started again for one of its test functions,
-// which it tells apart by one more environment variable; qt_arguments go to its QApplication.
-void start_child_run(QProcess &child, const QString &test_function, const QString &variable,
+// The other process of a test: this test program started again for one of the functions of its
+// child runs (below), with one more environment variable for it; qt_arguments go to its
+// QApplication.
+void start_child_run(QProcess &child, const QString &function, const QString &variable,
     const QString &value, const QStringList &qt_arguments = {});
+
+// The environment that makes this test program run its child runs instead of its tests.
+void mark_child_run(QProcessEnvironment &environment);
+bool is_child_run();
+
+// main() for a test program whose other processes are the functions of ChildRuns, a QObject
+// whose private slots they are: a child run runs those, any other run the tests of TestObject,
+// so that the tests' report holds only tests.
+#define VALDREMO_TEST_MAIN_WITH_CHILD_RUNS(TestObject, ChildRuns)                                  \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        QTest::Internal::callInitMain<TestObject>();                                               \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        if (is_child_run()) {                                                                      \
+            ChildRuns runs;                                                                        \
+            return QTest::qExec(&runs, argc, argv);                                                \
+        }                                                                                          \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }
 
 // What the child writes on its standard output until it has written marker, or for 30 s.
 QByteArray read_until(QProcess &child, const QByteArray &marker);

@@ -33,13 +33,21 @@ private slots:
     void copies_only_what_reaches_the_clipboard_data();
     void copies_only_what_reaches_the_clipboard();
     void the_copy_outlives_the_program();
-    void hold_clipboard();
-    void copy_path_and_end();
 
 private:
     std::unique_ptr<ToolkitSession> toolkit_session;
     std::unique_ptr<QTemporaryDir> folder;
     QString path;
+};
+
+// The other programs of the tests: one that holds the clipboard, one that copies and ends.
+class tst_busy_clipboard_child_runs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void hold_clipboard();
+    void copy_path_and_end();
 };
 
 namespace {
@@ -168,11 +176,11 @@ void tst_busy_clipboard::the_copy_outlives_the_program()
 
 // A child run: another program that holds the clipboard open, through a window of its own, for
 // VALDREMO_HOLD_CLIPBOARD_MS, or, when that is negative, until a line comes on its input.
-void tst_busy_clipboard::hold_clipboard()
+void tst_busy_clipboard_child_runs::hold_clipboard()
 {
     const QString hold_ms = qEnvironmentVariable("VALDREMO_HOLD_CLIPBOARD_MS");
     if (hold_ms.isEmpty())
-        QSKIP("run by copies_only_what_reaches_the_clipboard in a process of its own");
+        QFAIL("VALDREMO_HOLD_CLIPBOARD_MS is not set");
     const HWND window = CreateWindowExW(
         0, L"STATIC", L"holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     QVERIFY(window);
@@ -190,11 +198,12 @@ void tst_busy_clipboard::hold_clipboard()
 }
 
 // A child run: the program copies the path, then ends.
-void tst_busy_clipboard::copy_path_and_end()
+void tst_busy_clipboard_child_runs::copy_path_and_end()
 {
     const QString copied_path = qEnvironmentVariable("VALDREMO_COPY_PATH");
     if (copied_path.isEmpty())
-        QSKIP("run by the_copy_outlives_the_program in a process of its own");
+        QFAIL("VALDREMO_COPY_PATH is not set");
+    const ToolkitSession toolkit_session;
     OpenWindow window;
     QVERIFY(QTest::qWaitForWindowExposed(&window.root));
     window.app.update_file_info(copied_path);
@@ -202,5 +211,5 @@ void tst_busy_clipboard::copy_path_and_end()
     QCOMPARE(window.status(), u"Chemin du fichier copié dans le presse-papier"_s);
 }
 
-QTEST_MAIN(tst_busy_clipboard)
+VALDREMO_TEST_MAIN_WITH_CHILD_RUNS(tst_busy_clipboard, tst_busy_clipboard_child_runs)
 #include "tst_busy_clipboard.moc"

@@ -39,12 +39,20 @@ private slots:
     void cleanupTestCase();
     void follows_the_desktop_where_qt_does_not_data();
     void follows_the_desktop_where_qt_does_not();
-    void serve_portal();
-    void report_colours();
 
 private:
     QProcess session_bus;
     QString bus_address;
+};
+
+// The settings portal and the windows that the test starts, each a process of its own.
+class tst_desktop_colours_child_runs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void serve_portal();
+    void report_colours();
 };
 
 namespace {
@@ -141,9 +149,6 @@ private:
 
 void tst_desktop_colours::initTestCase()
 {
-    if (!qEnvironmentVariableIsEmpty("VALDREMO_FAKE_PORTAL")
-        || !qEnvironmentVariableIsEmpty("VALDREMO_REPORT_COLOURS"))
-        return;
     bus_address = start_session_bus(session_bus);
     QVERIFY2(!bus_address.isEmpty(), "dbus-daemon did not start");
 }
@@ -216,6 +221,7 @@ void tst_desktop_colours::follows_the_desktop_where_qt_does_not()
     if (!theme_named.isEmpty())
         environment.insert(u"QT_QPA_PLATFORMTHEME"_s, theme_named);
 
+    mark_child_run(environment);
     QProcess portal;
     if (scheme != no_portal) {
         QProcessEnvironment portal_environment = environment;
@@ -278,11 +284,10 @@ void tst_desktop_colours::follows_the_desktop_where_qt_does_not()
 
 // A child run: the settings portal, until its standard input ends; each line
 // "color-scheme N" changes the setting.
-void tst_desktop_colours::serve_portal()
+void tst_desktop_colours_child_runs::serve_portal()
 {
     const QStringList fake = qEnvironmentVariable("VALDREMO_FAKE_PORTAL").split(u' ');
-    if (fake.size() != 2)
-        QSKIP("run by follows_the_desktop_where_qt_does_not in a process of its own");
+    QVERIFY2(fake.size() == 2, "VALDREMO_FAKE_PORTAL names no setting");
     QDBusConnection bus = QDBusConnection::sessionBus();
     SettingsPortal settings(fake[0].toUInt(), fake[1] == u"ReadOne"_s);
     QVERIFY(bus.registerVirtualObject(portal_path, &settings));
@@ -313,11 +318,10 @@ void tst_desktop_colours::serve_portal()
 
 // A child run: the window with a chosen file, its colours reported once the desktop's
 // preference has been followed, then again after each change.
-void tst_desktop_colours::report_colours()
+void tst_desktop_colours_child_runs::report_colours()
 {
     const int reports = qEnvironmentVariableIntValue("VALDREMO_REPORT_COLOURS");
-    if (reports < 1)
-        QSKIP("run by follows_the_desktop_where_qt_does_not in a process of its own");
+    QVERIFY2(reports >= 1, "VALDREMO_REPORT_COLOURS asks for no report");
     const QString qt_window = QApplication::palette().color(QPalette::Window).name();
     const ToolkitSession toolkit_session;
     auto *follower = qApp->findChild<DesktopColourScheme *>();
@@ -352,5 +356,5 @@ void tst_desktop_colours::report_colours()
     }
 }
 
-QTEST_MAIN(tst_desktop_colours)
+VALDREMO_TEST_MAIN_WITH_CHILD_RUNS(tst_desktop_colours, tst_desktop_colours_child_runs)
 #include "tst_desktop_colours.moc"

@@ -30,10 +30,18 @@ private slots:
     void sizes_the_file();
     void sizes_the_target_of_a_symbolic_link();
     void sizes_a_file_held_exclusively_by_another_process();
-    void hold_open();
 
 private:
     std::unique_ptr<QTemporaryDir> folder;
+};
+
+// The other process that holds a file open.
+class tst_file_size_query_child_runs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void hold_open();
 };
 
 enum class PathForm { as_qt_gives_it, native_separators, through_dot_and_dot_dot };
@@ -133,11 +141,10 @@ void tst_file_size_query::sizes_a_file_held_exclusively_by_another_process()
 }
 
 // The other process of the test above: opens the file with no sharing and keeps it open.
-void tst_file_size_query::hold_open()
+void tst_file_size_query_child_runs::hold_open()
 {
     const QString path = qEnvironmentVariable("VALDREMO_TEST_HOLD");
-    if (path.isEmpty())
-        QSKIP("runs only as the child of sizes_a_file_held_exclusively_by_another_process");
+    QVERIFY2(!path.isEmpty(), "VALDREMO_TEST_HOLD names no file to hold");
 #ifdef Q_OS_WIN
     const HANDLE held = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()),
         GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -149,5 +156,5 @@ void tst_file_size_query::hold_open()
 #endif
 }
 
-QTEST_GUILESS_MAIN(tst_file_size_query)
+VALDREMO_TEST_MAIN_WITH_CHILD_RUNS(tst_file_size_query, tst_file_size_query_child_runs)
 #include "tst_file_size_query.moc"

@@ -34,9 +34,17 @@ public:
 
 private slots:
     void keeps_nothing_between_runs();
-    void one_run();
     void leaves_nothing_however_it_ends_data();
     void leaves_nothing_however_it_ends();
+};
+
+// The program's runs that the tests start and watch.
+class tst_run_state_child_runs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void one_run();
     void run_until_ended();
 };
 
@@ -47,6 +55,7 @@ static QString run_child(const QString &home, const QString &working_folder, con
     environment.insert(u"HOME"_s, home);
     environment.insert(u"XDG_CONFIG_HOME"_s, home);
     environment.insert(u"VALDREMO_TEST_CHOOSE"_s, file);
+    mark_child_run(environment);
     child.setProcessEnvironment(environment);
     child.setWorkingDirectory(working_folder);
     child.start(QCoreApplication::applicationFilePath(), { u"one_run"_s });
@@ -80,11 +89,10 @@ void tst_run_state::keeps_nothing_between_runs()
     QCOMPARE(left_in_home(), QStringList());
 }
 
-void tst_run_state::one_run()
+void tst_run_state_child_runs::one_run()
 {
     const QString file = qEnvironmentVariable("VALDREMO_TEST_CHOOSE");
-    if (file.isEmpty())
-        QSKIP("runs only as the child of keeps_nothing_between_runs");
+    QVERIFY2(!file.isEmpty(), "VALDREMO_TEST_CHOOSE names no file to choose");
 
     const ToolkitSession toolkit_session;
     OpenWindow window;
@@ -163,6 +171,7 @@ void tst_run_state::leaves_nothing_however_it_ends()
     environment.insert(u"XDG_CONFIG_HOME"_s, home.path());
     environment.insert(u"XDG_RUNTIME_DIR"_s, runtime);
     environment.insert(u"VALDREMO_TEST_CHOOSE"_s, file);
+    mark_child_run(environment);
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), { u"run_until_ended"_s });
     QVERIFY2(read_until(child, "dialog open again").contains("dialog open again"),
@@ -182,11 +191,10 @@ void tst_run_state::leaves_nothing_however_it_ends()
     QCOMPARE(everything_in(runtime), runtime_before);
 }
 
-void tst_run_state::run_until_ended()
+void tst_run_state_child_runs::run_until_ended()
 {
     const QString file = qEnvironmentVariable("VALDREMO_TEST_CHOOSE");
-    if (file.isEmpty())
-        QSKIP("runs only as the child of leaves_nothing_however_it_ends");
+    QVERIFY2(!file.isEmpty(), "VALDREMO_TEST_CHOOSE names no file to choose");
 
     // As the program sets itself up.
     const ShutdownSignals shutdown_signals;
@@ -205,5 +213,5 @@ void tst_run_state::run_until_ended()
     QCOMPARE(QApplication::exec(), 0);
 }
 
-QTEST_MAIN(tst_run_state)
+VALDREMO_TEST_MAIN_WITH_CHILD_RUNS(tst_run_state, tst_run_state_child_runs)
 #include "tst_run_state.moc"

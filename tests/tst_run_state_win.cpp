@@ -23,6 +23,14 @@ class tst_run_state : public QObject
 
 private slots:
     void leaves_qt_settings_as_they_were();
+};
+
+// The processes that the tests start and watch.
+class tst_run_state_child_runs : public QObject
+{
+    Q_OBJECT
+
+private slots:
     void one_run();
 };
 
@@ -110,11 +118,10 @@ void tst_run_state::leaves_qt_settings_as_they_were()
     QCOMPARE(qt_settings_in_registry(), seeded);
 }
 
-void tst_run_state::one_run()
+void tst_run_state_child_runs::one_run()
 {
     const QString mode = qEnvironmentVariable("VALDREMO_TEST_RUN");
-    if (mode.isEmpty())
-        QSKIP("runs only as the child of leaves_qt_settings_as_they_were");
+    QVERIFY2(!mode.isEmpty(), "VALDREMO_TEST_RUN says nothing of the run");
 
     const ToolkitSession toolkit_session;
     OpenWindow window;
@@ -132,5 +139,5 @@ void tst_run_state::one_run()
     QVERIFY(driver.all_done());
 }
 
-QTEST_MAIN(tst_run_state)
+VALDREMO_TEST_MAIN_WITH_CHILD_RUNS(tst_run_state, tst_run_state_child_runs)
 #include "tst_run_state_win.moc"

@@ -34,11 +34,19 @@ private slots:
     void cleanup();
     void stays_legible_in_each_style_and_mode_data();
     void stays_legible_in_each_style_and_mode();
-    void report_look();
 
 private:
     std::optional<DWORD> mode_before;
     bool mode_read = false;
+};
+
+// The window whose look the test reads, in a process of its own.
+class tst_windows_look_child_runs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void report_look();
 };
 
 namespace {
@@ -136,10 +144,8 @@ void tst_windows_look::stays_legible_in_each_style_and_mode()
 }
 
 // The child run: shows the window with a chosen file and prints what it looks like.
-void tst_windows_look::report_look()
+void tst_windows_look_child_runs::report_look()
 {
-    if (qEnvironmentVariableIsEmpty("VALDREMO_REPORT_LOOK"))
-        QSKIP("run by stays_legible_in_each_style_and_mode in a process of its own");
     const ToolkitSession toolkit_session;
     QTemporaryDir folder;
     const QString path = make_file_of_size(folder.filePath(u"Relevé de compte.pdf"_s), 1536);
@@ -178,5 +184,5 @@ void tst_windows_look::report_look()
     std::fflush(stdout);
 }
 
-QTEST_MAIN(tst_windows_look)
+VALDREMO_TEST_MAIN_WITH_CHILD_RUNS(tst_windows_look, tst_windows_look_child_runs)
 #include "tst_windows_look.moc"
