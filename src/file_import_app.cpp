@@ -108,7 +108,7 @@ void show_error_box(QWidget &parent, const QString &sentence, const QString &des
 
 } // namespace
 
-FileImportApp::FileImportApp(QWidget &root) : root(root)
+FileImportApp::FileImportApp(QWidget &root, FileAsker ask) : root(root), ask(std::move(ask))
 {
     root.setWindowTitle(u"Valdremo"_s);
     root.resize(600, 400);
@@ -201,7 +201,7 @@ void FileImportApp::select_file()
         status_var.set(u"Erreur lors de la sélection"_s);
     };
     try {
-        const FileChoice choice = ask_for_file(root);
+        const FileChoice choice = ask(root);
         if (!choice.error_description.isEmpty()) {
             report_failure(choice.error_description);
             return;

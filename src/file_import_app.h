@@ -2,10 +2,12 @@
 #pragma once
 
 #include "bound_text.h"
+#include "file_dialog.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 
@@ -13,7 +15,10 @@ class QWidget;
 class FileImportApp
 {
 public:
-    explicit FileImportApp(QWidget &root);
+    // How the selection asks for a file: the platform's dialog, or what a test puts in its place.
+    using FileAsker = std::function<FileChoice(QWidget &parent)>;
+
+    explicit FileImportApp(QWidget &root, FileAsker ask = ask_for_file);
 
     void select_file();
     void update_file_info(const QString &file_path_text);
@@ -28,6 +33,7 @@ private:
     void copy_to_clipboard(const BoundText &value, const QString &success_message);
 
     QWidget &root;
+    FileAsker ask;
     BoundText file_name;
     BoundText file_path;
     BoundText file_size;

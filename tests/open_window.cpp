@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
-OpenWindow::OpenWindow() : app(root)
+OpenWindow::OpenWindow(FileImportApp::FileAsker ask) : app(root, std::move(ask))
 {
     root.show();
 }

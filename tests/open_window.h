@@ -12,7 +12,7 @@
 class OpenWindow
 {
 public:
-    OpenWindow();
+    explicit OpenWindow(FileImportApp::FileAsker ask = ask_for_file);
 
     QString shown(const char *field_name) const;
     QString status() const;

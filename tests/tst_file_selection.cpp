@@ -22,7 +22,9 @@
 
 #include <cerrno>
 #include <clocale>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 
 using namespace Qt::Literals::StringLiterals;
@@ -66,6 +68,8 @@ private slots:
     void shows_the_size_of_a_link_target();
     void reports_a_file_removed_after_the_choice();
     void describes_the_failure_in_the_users_language();
+    void reports_a_dialog_that_failed_data();
+    void reports_a_dialog_that_failed();
 
 private:
     QString make_file(const QString &name, qint64 size) const;
@@ -328,6 +332,50 @@ void tst_file_selection::describes_the_failure_in_the_users_language()
     std::setlocale(LC_ALL, "");
     QVERIFY2(in_french != in_english, "the C library has no French text for a missing file");
     QCOMPARE(box.text, u"Erreur lors de la lecture des informations:\n"_s + in_french);
+}
+
+void tst_file_selection::reports_a_dialog_that_failed_data()
+{
+    QTest::addColumn<std::function<FileChoice()>>("failing_dialog");
+    QTest::addColumn<QString>("description");
+
+    const QString said = u"La boîte de dialogue n'a pas pu s'ouvrir"_s;
+    QTest::newRow("the dialog says why") << std::function<FileChoice()>([said] {
+        return FileChoice { {}, said };
+    }) << said;
+    QTest::newRow("the dialog throws") << std::function<FileChoice()>([]() -> FileChoice {
+        throw std::runtime_error("mémoire épuisée");
+    }) << u"mémoire épuisée"_s;
+}
+
+// The dialog itself fails: the box says why, the status says so, and what was shown stays.
+void tst_file_selection::reports_a_dialog_that_failed()
+{
+    QFETCH(std::function<FileChoice()>, failing_dialog);
+    QFETCH(QString, description);
+    const QString earlier = make_file(u"déjà là.txt"_s, 1024);
+    int asked = 0;
+    window.reset();
+    window = std::make_unique<OpenWindow>([&](QWidget &) {
+        ++asked;
+        return failing_dialog();
+    });
+    QVERIFY(QTest::qWaitForWindowExposed(&window->root));
+    window->app.update_file_info(earlier);
+
+    MessageBoxSeen box;
+    window->driver.expect(press_ok(box, &window->root));
+    click_select();
+    window->verify_dialogs_answered();
+    QCOMPARE(asked, 1);
+    QCOMPARE(box.title, u"Erreur"_s);
+    QCOMPARE(box.text, u"Erreur lors de la sélection du fichier:\n"_s + description);
+    QCOMPARE(box.icon, int(QMessageBox::Critical));
+    QCOMPARE(box.buttons, int(QMessageBox::Ok));
+    QCOMPARE(window->status(), u"Erreur lors de la sélection"_s);
+    QCOMPARE(window->shown("name_entry"), u"déjà là.txt"_s);
+    QCOMPARE(window->shown("path_entry"), earlier);
+    QCOMPARE(window->shown("size_entry"), u"1.0 Ko"_s);
 }
 
 QTEST_MAIN(tst_file_selection)

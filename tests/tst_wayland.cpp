@@ -53,12 +53,25 @@ private slots:
     {
         run_on_wayland("press_while_unfocused");
     }
-    void on_wayland();
 
 private:
     void run_on_wayland(const char *scenario);
 
-    // The child's side.
+    std::unique_ptr<OwnDisplayServers> servers;
+};
+
+// The program on the compositor, in a child run for each case: the window, its file and what
+// the case does with them. The compositor is the row's, as in the test that started it.
+class tst_wayland_child_runs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data();
+    void init();
+    void on_wayland();
+
+private:
     void show_and_choose();
     void copies_by_input();
     void press_without_input();
@@ -69,32 +82,27 @@ private:
     void open_with_file(const QString &name);
     void press_for_real(const QString &button_text);
 
-    std::unique_ptr<OwnDisplayServers> servers;
     std::unique_ptr<ToolkitSession> toolkit_session;
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<OpenWindow> window;
     QString chosen_path;
 };
 
-static bool is_child()
-{
-    return qEnvironmentVariableIsSet("VALDREMO_TEST_WAYLAND");
-}
-
-void tst_wayland::initTestCase_data()
+static void add_compositor_rows()
 {
     QTest::addColumn<QString>("compositor");
     for (const QString &compositor : OwnDisplayServers::compositors())
         QTest::newRow(qPrintable(compositor)) << compositor;
 }
 
+void tst_wayland::initTestCase_data()
+{
+    add_compositor_rows();
+}
+
 // The compositor of the current row, started once for all its cases.
 void tst_wayland::init()
 {
-    if (is_child()) {
-        QCOMPARE(QGuiApplication::platformName(), u"wayland"_s);
-        return;
-    }
     QFETCH_GLOBAL(QString, compositor);
     if (servers && servers->compositor_name == compositor)
         return;
@@ -122,11 +130,10 @@ void tst_wayland::init()
 
 void tst_wayland::run_on_wayland(const char *scenario)
 {
-    if (is_child())
-        QSKIP("the child runs its one case in on_wayland");
     QProcess child;
     QProcessEnvironment environment = servers->environment();
     environment.insert(u"VALDREMO_TEST_WAYLAND"_s, QString::fromLatin1(scenario));
+    mark_child_run(environment);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     QFETCH_GLOBAL(QString, compositor);
@@ -138,10 +145,18 @@ void tst_wayland::run_on_wayland(const char *scenario)
         child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
 }
 
-void tst_wayland::on_wayland()
+void tst_wayland_child_runs::initTestCase_data()
 {
-    if (!is_child())
-        QSKIP("runs only as the child of the other cases");
+    add_compositor_rows();
+}
+
+void tst_wayland_child_runs::init()
+{
+    QCOMPARE(QGuiApplication::platformName(), u"wayland"_s);
+}
+
+void tst_wayland_child_runs::on_wayland()
+{
     toolkit_session = std::make_unique<ToolkitSession>();
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
@@ -191,7 +206,7 @@ static QString clipboard_as_others_read_it()
     return run_beside(u"wl-paste"_s, { u"--no-newline"_s });
 }
 
-void tst_wayland::open_with_file(const QString &name)
+void tst_wayland_child_runs::open_with_file(const QString &name)
 {
     window = std::make_unique<OpenWindow>();
     QVERIFY(QTest::qWaitForWindowExposed(&window->root));
@@ -210,7 +225,7 @@ static QPushButton *button_named(const QWidget &root, const QString &text)
     return nullptr;
 }
 
-void tst_wayland::press_for_real(const QString &button_text)
+void tst_wayland_child_runs::press_for_real(const QString &button_text)
 {
     QPushButton *button = button_named(window->root, button_text);
     QVERIFY(button);
@@ -221,7 +236,7 @@ void tst_wayland::press_for_real(const QString &button_text)
     QVERIFY2(done.isEmpty(), qPrintable(done));
 }
 
-void tst_wayland::show_and_choose()
+void tst_wayland_child_runs::show_and_choose()
 {
     open_with_file(u"relevé à Wayland.pdf"_s);
     QCOMPARE(window->shown("name_entry"), u"relevé à Wayland.pdf"_s);
@@ -234,7 +249,7 @@ void tst_wayland::show_and_choose()
 // after the last, since reading it takes the keyboard focus on compositors without the
 // data-control protocol, and a focus that comes back is when every compositor offers the
 // clipboard again.
-void tst_wayland::copies_by_input()
+void tst_wayland_child_runs::copies_by_input()
 {
     open_with_file(u"cliqué.txt"_s);
     for (int copy = 1; copy <= 20; ++copy) {
@@ -249,7 +264,7 @@ void tst_wayland::copies_by_input()
 
 // Another program takes the clipboard after this one's last input, then a press comes without
 // input, as a screen reader makes it: the program must say what the compositor did with it.
-void tst_wayland::press_without_input()
+void tst_wayland_child_runs::press_without_input()
 {
     QFETCH_GLOBAL(QString, compositor);
     open_with_file(u"refusé.txt"_s);
@@ -298,7 +313,7 @@ void tst_wayland::press_without_input()
 
 // A press while another program's window has the keyboard focus: no compositor here makes the
 // copy the clipboard's, and the program says so.
-void tst_wayland::press_while_unfocused()
+void tst_wayland_child_runs::press_while_unfocused()
 {
     open_with_file(u"sans focus.txt"_s);
     press_for_real(u"Copier le nom"_s);
@@ -308,6 +323,7 @@ void tst_wayland::press_while_unfocused()
     QProcess other;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"VALDREMO_TEST_WAYLAND"_s, u"hold_focus"_s);
+    mark_child_run(environment);
     other.setProcessEnvironment(environment);
     other.start(QCoreApplication::applicationFilePath(), { u"on_wayland:"_s + compositor });
     const QByteArray focused = read_until(other, "focused\n");
@@ -336,7 +352,7 @@ void tst_wayland::press_while_unfocused()
 
 // The other program of press_while_unfocused: a window over the whole output, which says once it
 // has the keyboard focus, then waits to be ended.
-void tst_wayland::hold_focus()
+void tst_wayland_child_runs::hold_focus()
 {
     QWidget other;
     other.setWindowTitle(u"Autre programme"_s);
@@ -347,7 +363,7 @@ void tst_wayland::hold_focus()
     QTest::qWait(120000);
 }
 
-void tst_wayland::press_by_accessibility(const QString &button_text)
+void tst_wayland_child_runs::press_by_accessibility(const QString &button_text)
 {
     QPushButton *pressed = button_named(window->root, button_text);
     QVERIFY(pressed);
@@ -357,7 +373,7 @@ void tst_wayland::press_by_accessibility(const QString &button_text)
 }
 
 // The box of a copy that the compositor refused; the status line says nothing of it.
-void tst_wayland::verify_refusal(const MessageBoxSeen &seen)
+void tst_wayland_child_runs::verify_refusal(const MessageBoxSeen &seen)
 {
     QCOMPARE(seen.title, u"Erreur"_s);
     QVERIFY2(seen.text.startsWith(u"Erreur lors de la copie dans le presse-papier:\n"_s),
@@ -366,5 +382,5 @@ void tst_wayland::verify_refusal(const MessageBoxSeen &seen)
     QCOMPARE(window->status(), u"Nom du fichier copié dans le presse-papier"_s);
 }
 
-QTEST_MAIN(tst_wayland)
+VALDREMO_TEST_MAIN_WITH_CHILD_RUNS(tst_wayland, tst_wayland_child_runs)
 #include "tst_wayland.moc"
