@@ -340,12 +340,11 @@ void tst_file_selection::reports_a_dialog_that_failed_data()
     QTest::addColumn<QString>("description");
 
     const QString said = u"La boîte de dialogue n'a pas pu s'ouvrir"_s;
-    QTest::newRow("the dialog says why") << std::function<FileChoice()>([said] {
-        return FileChoice { {}, said };
-    }) << said;
-    QTest::newRow("the dialog throws") << std::function<FileChoice()>([]() -> FileChoice {
-        throw std::runtime_error("mémoire épuisée");
-    }) << u"mémoire épuisée"_s;
+    const std::function<FileChoice()> saying_why = [said] { return FileChoice { {}, said }; };
+    const std::function<FileChoice()> throwing
+        = []() -> FileChoice { throw std::runtime_error("mémoire épuisée"); };
+    QTest::newRow("the dialog says why") << saying_why << said;
+    QTest::newRow("the dialog throws") << throwing << u"mémoire épuisée"_s;
 }
 
 // The dialog itself fails: the box says why, the status says so, and what was shown stays.
