@@ -22,15 +22,12 @@ sources=(src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp bench/*.h)
 clang-format --dry-run --Werror "${sources[@]}"
 shellcheck scripts/*.sh .ci/run
 cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-    -DVALDREMO_WARNINGS_AS_ERRORS=ON "$cache" >/dev/null
-cmake --build build/tests -j "$jobs" --target valdremo_core_autogen
-# The *_win.cpp files are built only for Windows; the Windows leg compiles them with -Werror.
-linux_sources=()
-for source in src/*.cpp; do
-    [[ "$source" == *_win.cpp ]] || linux_sources+=("$source")
-done
-printf '%s\0' "${linux_sources[@]}" \
-    | xargs -0 -n 1 -P "$jobs" clang-tidy --quiet -p build/tests 2> >(grep -v "warnings generated" >&2)
+    -DVALDREMO_BENCHMARKS=ON -DVALDREMO_WARNINGS_AS_ERRORS=ON "$cache" >/dev/null
+cmake --build build/tests -j "$jobs"
+# Every file that this build compiles from src/, tests/ and bench/: the Windows files are
+# compiled, with -Werror, by the Windows leg instead.
+run-clang-tidy -quiet -j "$jobs" -p build/tests "^$PWD/(src|tests|bench)/" >build/clang-tidy.log 2>&1 \
+    || { grep -v "warnings generated" build/clang-tidy.log >&2; exit 1; }
 
 echo "== Test suite with sanitizers"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
@@ -47,7 +44,6 @@ else
 fi
 
 echo "== Test suite"
-cmake --build build/tests -j "$jobs"
 ctest --test-dir build/tests --output-on-failure -j "$jobs"
 
 # Built from the committed files only: the package is what a release would publish.

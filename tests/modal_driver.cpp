@@ -49,7 +49,7 @@ void type_text(QWidget *widget, const QString &text)
             QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
 }
 
-ModalDriver::Answer choose_file(const QString &path, std::function<void()> after_accept)
+ModalDriver::Answer choose_file(const QString &path, const std::function<void()> &after_accept)
 {
     return [path, after_accept](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);

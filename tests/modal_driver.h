@@ -53,7 +53,8 @@ void type_text(QWidget *widget, const QString &text);
 
 // Answers for the file dialog: type an absolute path into its file name field and open it; or
 // cancel. `after_accept` runs once the dialog has accepted the path, before the program goes on.
-ModalDriver::Answer choose_file(const QString &path, std::function<void()> after_accept = {});
+ModalDriver::Answer choose_file(
+    const QString &path, const std::function<void()> &after_accept = {});
 ModalDriver::Answer cancel_file_dialog();
 // Records what a message box shows (and the status line's text at that moment), then presses OK.
 ModalDriver::Answer press_ok(MessageBoxSeen &seen, const QWidget *window = nullptr);

@@ -26,15 +26,20 @@ QString OpenWindow::status() const
     return root.findChild<StatusLine *>(u"status_bar"_s)->text();
 }
 
-void OpenWindow::click(const QString &button_text)
+QPushButton *OpenWindow::button(const QString &text) const
 {
     for (QPushButton *button : root.findChildren<QPushButton *>()) {
-        if (button->text() == button_text) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
+        if (button->text() == text)
+            return button;
     }
-    QFAIL(qPrintable(u"no button "_s + button_text));
+    return nullptr;
+}
+
+void OpenWindow::click(const QString &button_text)
+{
+    QPushButton *pressed = button(button_text);
+    QVERIFY2(pressed, qPrintable(u"no button "_s + button_text));
+    QTest::mouseClick(pressed, Qt::LeftButton);
 }
 
 void OpenWindow::verify_dialogs_answered() const

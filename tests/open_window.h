@@ -7,6 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPushButton;
+
 // The program's window as a test meets it: shown, with a driver that answers its dialogs, and
 // the texts it shows read back from its widgets.
 class OpenWindow
@@ -16,6 +18,7 @@ public:
 
     QString shown(const char *field_name) const;
     QString status() const;
+    QPushButton *button(const QString &text) const; // null if there is none
     void click(const QString &button_text);
     // Fails the test if a dialog opened that no answer expected, or an expected one never did.
     void verify_dialogs_answered() const;

@@ -253,7 +253,7 @@ void tst_file_selection::a_second_choice_replaces_the_first()
 {
     const QString first = make_file(u"premier.txt"_s, 2048);
     QDir(folder->path()).mkdir(u"autre dossier"_s);
-    const QString second = make_file(u"autre dossier/deuxième.csv"_s, 3 * 1048576);
+    const QString second = make_file(u"autre dossier/deuxième.csv"_s, qint64(3) * 1048576);
     window->driver.expect(choose_file(first));
     click_select();
     QCOMPARE(window->shown("size_entry"), u"2.0 Ko"_s);

@@ -125,7 +125,7 @@ struct Gtk
     QString selected(void *chooser) const
     {
         char *name = filename(chooser);
-        const QString path = QString::fromLocal8Bit(name);
+        QString path = QString::fromLocal8Bit(name);
         free(name);
         return path;
     }
@@ -135,7 +135,7 @@ Gtk gtk;
 
 // Qt's file dialog stands behind GTK's chooser, invisible; the answer runs on the chooser once
 // it shows, from a timer inside the dialog's event loop that ends with Qt's dialog.
-ModalDriver::Answer in_gtk_chooser(std::function<void(void *chooser)> answer)
+ModalDriver::Answer in_gtk_chooser(const std::function<void(void *chooser)> &answer)
 {
     return [answer](QWidget *qt_dialog) {
         auto *poll = new QTimer(qt_dialog);

@@ -14,9 +14,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <csignal>
 #include <signal.h>
@@ -209,7 +209,9 @@ void tst_run_state_child_runs::run_until_ended()
         std::printf("dialog open again\n");
         std::fflush(stdout);
     });
-    QTimer::singleShot(0, &window.root, [&window] { window.click(u"Sélectionner un fichier"_s); });
+    QPushButton *select_button = window.button(u"Sélectionner un fichier"_s);
+    QVERIFY(select_button);
+    QMetaObject::invokeMethod(select_button, "click", Qt::QueuedConnection);
     QCOMPARE(QApplication::exec(), 0);
 }
 

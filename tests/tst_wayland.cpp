@@ -217,17 +217,9 @@ void tst_wayland_child_runs::open_with_file(const QString &name)
     QCOMPARE(window->shown("path_entry"), chosen_path);
 }
 
-static QPushButton *button_named(const QWidget &root, const QString &text)
-{
-    for (auto *candidate : root.findChildren<QPushButton *>())
-        if (candidate->text() == text)
-            return candidate;
-    return nullptr;
-}
-
 void tst_wayland_child_runs::press_for_real(const QString &button_text)
 {
-    QPushButton *button = button_named(window->root, button_text);
+    QPushButton *button = window->button(button_text);
     QVERIFY(button);
     button->setFocus();
     QTRY_VERIFY(button->hasFocus());
@@ -365,7 +357,7 @@ void tst_wayland_child_runs::hold_focus()
 
 void tst_wayland_child_runs::press_by_accessibility(const QString &button_text)
 {
-    QPushButton *pressed = button_named(window->root, button_text);
+    QPushButton *pressed = window->button(button_text);
     QVERIFY(pressed);
     QAccessibleInterface *button = QAccessible::queryAccessibleInterface(pressed);
     QVERIFY(button && button->actionInterface());
