@@ -48,8 +48,8 @@ Connection::Connection(wl_display *display)
     : display(display), queue(wl_display_create_queue(display)),
       display_on_queue(static_cast<wl_display *>(wl_proxy_create_wrapper(display)))
 {
-    // The round trips' answers go to a queue of our own, which only we dispatch: Qt's events
-    // go to Qt's queue, as before.
+    // The round trips' answers go to a queue of our own, which only we dispatch; Qt's events
+    // stay on Qt's queue.
     wl_proxy_set_queue(reinterpret_cast<wl_proxy *>(display_on_queue), queue);
 }
 
