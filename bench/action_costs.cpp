@@ -4,9 +4,8 @@
 // updated display (without the dialog), each copy, and a clear. The two are timed in turn, run
 // after run, so that both see the same machine.
 #include "baseline_window.h"
-#include "file_import_app.h"
+#include "running_program.h"
 #include "status_line.h"
-#include "toolkit_session.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -69,11 +68,10 @@ static bool report(const char *action, const Change &program, const Change &base
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    const ToolkitSession toolkit_session;
-    QWidget root;
-    FileImportApp app(root);
+    RunningProgram program;
+    QWidget &root = program.window();
+    FileImportApp &app = program.file_import_app();
     root.move(0, 0);
-    root.show();
     BaselineWindow baseline;
     baseline.move(640, 0);
     baseline.show();

@@ -4,7 +4,7 @@
 // from just before the click to the box that says why the copy failed, for each of ten copies.
 // The program tries for 300 ms; what a loaded machine adds shows here, and is not asserted
 // anywhere.
-#include "file_import_app.h"
+#include "running_program.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -90,9 +90,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the other program did not take the clipboard\n");
         return 1;
     }
-    QWidget root;
-    FileImportApp app(root);
-    root.show();
+    RunningProgram program;
+    QWidget &root = program.window();
+    FileImportApp &app = program.file_import_app();
     while (!root.windowHandle() || !root.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     app.update_file_info(file.fileName());

@@ -1,19 +1,15 @@
 // SPDX-License-Identifier: MIT
-// Exactly what main does, then exits at the first painted frame.
-#include "file_import_app.h"
+// What main does, then exits at the first painted frame.
 #include "first_frame.h"
-#include "toolkit_session.h"
+#include "running_program.h"
 
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    const ToolkitSession toolkit_session;
-    QWidget root;
-    FileImportApp file_import_app(root);
-    const QuitAfterFirstFrame quit_after_first_frame(root);
-    root.show();
+    RunningProgram program;
+    // The window is shown; its first frame comes from the event loop, below.
+    const QuitAfterFirstFrame quit_after_first_frame(program.window());
     return QApplication::exec();
 }

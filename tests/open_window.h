@@ -3,9 +3,12 @@
 
 #include "file_import_app.h"
 #include "modal_driver.h"
+#include "running_program.h"
 
 #include <QString>
 #include <QWidget>
+
+#include <memory>
 
 class QPushButton;
 
@@ -14,7 +17,10 @@ class QPushButton;
 class OpenWindow
 {
 public:
+    // A window of the test's own, which asks for a file as ask does.
     explicit OpenWindow(FileImportApp::FileAsker ask = ask_for_file);
+    // The window of the whole program, as main starts it.
+    explicit OpenWindow(RunningProgram &program);
 
     QString shown(const char *field_name) const;
     QString status() const;
@@ -23,7 +29,12 @@ public:
     // Fails the test if a dialog opened that no answer expected, or an expected one never did.
     void verify_dialogs_answered() const;
 
-    QWidget root;
-    FileImportApp app;
+private:
+    std::unique_ptr<QWidget> own_root;
+    std::unique_ptr<FileImportApp> own_app;
+
+public:
+    QWidget &root;
+    FileImportApp &app;
     ModalDriver driver;
 };

@@ -260,10 +260,10 @@ void tst_real_display::closing_the_window_ends_the_program_with_status_0()
     QProcess program;
     program.start(program_under_test(), {});
     QVERIFY2(program.waitForStarted(), qPrintable(program_under_test()));
-    xcb_window_t window = XCB_WINDOW_NONE;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (window = mapped_window_of(connection, quint32(program.processId()))) != XCB_WINDOW_NONE,
-        10000);
+    const auto program_window
+        = [&] { return mapped_window_of(connection, quint32(program.processId())); };
+    QTRY_VERIFY_WITH_TIMEOUT(program_window() != XCB_WINDOW_NONE, 10000);
+    const xcb_window_t window = program_window();
     QCOMPARE(title_of(connection, window), u"Valdremo"_s);
 
     request_close(connection, window);

@@ -5,8 +5,6 @@
 #include "modal_driver.h"
 #include "open_window.h"
 #include "own_display_servers.h"
-#include "shutdown_signals.h"
-#include "toolkit_session.h"
 
 #include <QApplication>
 #include <QDir>
@@ -94,8 +92,8 @@ void tst_run_state_child_runs::one_run()
     const QString file = qEnvironmentVariable("VALDREMO_TEST_CHOOSE");
     QVERIFY2(!file.isEmpty(), "VALDREMO_TEST_CHOOSE names no file to choose");
 
-    const ToolkitSession toolkit_session;
-    OpenWindow window;
+    RunningProgram program;
+    OpenWindow window(program);
     QString opened_in;
     window.driver.expect([&](QWidget *modal) {
         const QDir start = qobject_cast<QFileDialog *>(modal)->directory();
@@ -196,10 +194,8 @@ void tst_run_state_child_runs::run_until_ended()
     const QString file = qEnvironmentVariable("VALDREMO_TEST_CHOOSE");
     QVERIFY2(!file.isEmpty(), "VALDREMO_TEST_CHOOSE names no file to choose");
 
-    // As the program sets itself up.
-    const ShutdownSignals shutdown_signals;
-    const ToolkitSession toolkit_session;
-    OpenWindow window;
+    RunningProgram program;
+    OpenWindow window(program);
     window.driver.expect(choose_file(file));
     window.click(u"Sélectionner un fichier"_s);
     QCOMPARE(window.shown("path_entry"), file);

@@ -2,7 +2,6 @@
 #include "child_run.h"
 #include "native_dialog_driver.h"
 #include "open_window.h"
-#include "toolkit_session.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -123,8 +122,8 @@ void tst_run_state_child_runs::one_run()
     const QString mode = qEnvironmentVariable("VALDREMO_TEST_RUN");
     QVERIFY2(!mode.isEmpty(), "VALDREMO_TEST_RUN says nothing of the run");
 
-    const ToolkitSession toolkit_session;
-    OpenWindow window;
+    RunningProgram program;
+    OpenWindow window(program);
     QVERIFY(QTest::qWaitForWindowExposed(&window.root));
     NativeDialogDriver driver;
     driver.expect([&](const NativeDialogDriver::Dialog &dialog) {

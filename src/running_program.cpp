@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: MIT
+#include "running_program.h"
+
+RunningProgram::RunningProgram() : app(root)
+{
+    root.show();
+}
