@@ -341,8 +341,10 @@ void tst_file_selection::reports_a_dialog_that_failed_data()
 
     const QString said = u"La boîte de dialogue n'a pas pu s'ouvrir"_s;
     const std::function<FileChoice()> saying_why = [said] { return FileChoice { {}, said }; };
-    const std::function<FileChoice()> throwing
-        = []() -> FileChoice { throw std::runtime_error("mémoire épuisée"); };
+    // In the system's own encoding, as the C++ library's descriptions are.
+    const std::function<FileChoice()> throwing = []() -> FileChoice {
+        throw std::runtime_error(u"mémoire épuisée"_s.toLocal8Bit().toStdString());
+    };
     QTest::newRow("the dialog says why") << saying_why << said;
     QTest::newRow("the dialog throws") << throwing << u"mémoire épuisée"_s;
 }

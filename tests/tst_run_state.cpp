@@ -138,9 +138,12 @@ void tst_run_state::leaves_nothing_however_it_ends_data()
     add("SIGINT (Ctrl+C)", Ending::signal, false, SIGINT, QProcess::NormalExit, 0);
     add("SIGTERM on Wayland", Ending::signal, true, SIGTERM, QProcess::NormalExit, 0);
     add("SIGKILL", Ending::signal, false, SIGKILL, QProcess::CrashExit, 0);
-    // Qt ends the program itself when its display server goes.
+    // Qt ends the program itself when its display server goes, with a failure status of its own:
+    // 1 for the X server, and for the compositor 1 on Qt 6.4, -1 (255) on Qt 6.8.
+    const int compositor_gone_status = QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) ? 255 : 1;
     add("the X server killed", Ending::x_server_gone, false, SIGKILL, QProcess::NormalExit, 1);
-    add("the compositor killed", Ending::compositor_gone, true, SIGKILL, QProcess::NormalExit, 1);
+    add("the compositor killed", Ending::compositor_gone, true, SIGKILL, QProcess::NormalExit,
+        compositor_gone_status);
 }
 
 void tst_run_state::leaves_nothing_however_it_ends()
