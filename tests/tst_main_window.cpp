@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "event_seen.h"
 #include "file_import_app.h"
 #include "fixture_files.h"
 #include "modal_driver.h"
@@ -396,8 +397,10 @@ void tst_main_window::keeps_its_size_whatever_the_texts()
     driver.expect(choose_file(path));
     QTest::mouseClick(child<QPushButton>(u"select_button"_s), Qt::LeftButton);
     QVERIFY(driver.all_answered());
-    // The layout takes in the new texts from posted events.
-    QTest::qWait(50);
+    // The layout takes in the new texts from posted events, which come before the status line's
+    // repaint with its new text.
+    const EventSeen status_painted(*child<StatusLine>(u"status_bar"_s), QEvent::Paint);
+    QTRY_VERIFY(status_painted.count() > 0);
 
     QCOMPARE(root->size(), size_before);
     QCOMPARE(root->minimumSize(), minimum_before);

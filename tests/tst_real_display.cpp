@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "event_seen.h"
 #include "file_import_app.h"
 #include "fixture_files.h"
 #include "modal_driver.h"
@@ -58,6 +59,19 @@ void tst_real_display::the_window_is_600_by_400_on_screen()
 }
 
 // The smallest size that the window asks the window manager for (WM_NORMAL_HINTS), or none.
+// The window's size as the X server has it, asked on Qt's own connection: the answer comes after
+// every request that Qt made before, a new size among them.
+static QSize size_on_screen(const QWidget &window)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11->connection();
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> geometry(
+        xcb_get_geometry_reply(
+            connection, xcb_get_geometry(connection, xcb_window_t(window.winId())), nullptr),
+        &std::free);
+    return geometry ? QSize(geometry->width, geometry->height) : QSize();
+}
+
 static QSize minimum_size_hint_on_screen(const QWidget &window)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -89,8 +103,12 @@ void tst_real_display::a_long_name_leaves_the_window_its_size_on_screen()
     window.driver.expect(choose_file(path));
     window.click(u"Sélectionner un fichier"_s);
     window.verify_dialogs_answered();
-    QTest::qWait(200);
+    // The layout takes in the long name before the status line is repainted with it.
+    const EventSeen status_painted(
+        *window.root.findChild<QWidget *>(u"status_bar"_s), QEvent::Paint);
+    QTRY_VERIFY(status_painted.count() > 0);
 
+    QCOMPARE(size_on_screen(window.root), QSize(600, 400));
     QCOMPARE(window.root.windowHandle()->size(), QSize(600, 400));
     const QSize hint_after = minimum_size_hint_on_screen(window.root);
     QCOMPARE(hint_after, hint_before);
