@@ -9,7 +9,10 @@
 class EventSeen : public QObject
 {
 public:
-    EventSeen(QObject &watched, QEvent::Type type) : type(type) { watched.installEventFilter(this); }
+    EventSeen(QObject &watched, QEvent::Type type) : type(type)
+    {
+        watched.installEventFilter(this);
+    }
 
     int count() const { return seen; }
 
