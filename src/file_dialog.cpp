@@ -30,10 +30,3 @@ FileChoice ask_with_qt_dialog(QWidget &parent)
                  &parent, u"Sélectionner un fichier"_s, QString(), filters.join(u";;"_s)),
         {} };
 }
-
-#ifndef Q_OS_WIN
-FileChoice ask_for_file(QWidget &parent)
-{
-    return ask_with_qt_dialog(parent);
-}
-#endif

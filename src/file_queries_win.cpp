@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "file_queries.h"
-#include "system_message.h"
+#include "system_message_win.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "system_clipboard.h"
-#include "system_message.h"
+#include "system_message_win.h"
 
 #include <QDeadlineTimer>
 #include <QWidget>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "system_message.h"
+#include "system_message_win.h"
 
 #include <windows.h>
 

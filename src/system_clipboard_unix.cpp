@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "system_clipboard.h"
-
 #include "wayland_selection_check.h"
 
 #include <QClipboard>
