@@ -68,6 +68,10 @@ install(FILES ${french_catalogue} DESTINATION translations)
 set(VALDREMO_QT_SOURCE_VERSION "${Qt6_VERSION}+dfsg-9+deb13u2" CACHE STRING
     "Version of Debian's qt6-base source package that the Qt for MinGW was built from")
 set(VALDREMO_QT_SOURCE_PACKAGE "qt6-base ${VALDREMO_QT_SOURCE_VERSION} (Debian 13)")
+set(VALDREMO_QT_TRANSLATIONS_SOURCE_VERSION "${Qt6_VERSION}-2" CACHE STRING
+    "Version of Debian's qt6-translations source package that qtbase_fr.qm was compiled from")
+set(VALDREMO_QT_TRANSLATIONS_SOURCE_PACKAGE
+    "qt6-translations ${VALDREMO_QT_TRANSLATIONS_SOURCE_VERSION} (Debian 13)")
 # How the shipped Qt was configured, as that Qt recorded it itself.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/qt_configuration.py

@@ -79,6 +79,10 @@ def missing_notices(qt_dir, folder):
     notice = notice_path.read_text(encoding="utf-8")
     paragraphs = notice.split("\n\n")
     faults = misstated_configuration(qt_dir, notice)
+    # The French catalogue comes from another source package than the rest of Qt.
+    catalogue = folder / "translations" / "qtbase_fr.qm"
+    if catalogue.is_file() and "apt-get source qt6-translations=" not in notice:
+        faults.append("LISEZMOI.txt does not name the source of translations\\qtbase_fr.qm")
     own_licence = folder / "LICENCES" / "Valdremo-MIT.txt"
     if not own_licence.is_file() or own_licence.read_bytes() != REPOSITORY_LICENCE.read_bytes():
         faults.append(f"{own_licence.relative_to(folder)} is not the repository's LICENSE")
