@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "desktop_colours.h"
 #include "file_import_app.h"
+#include "french_catalogue.h"
 #include "shutdown_signals.h"
-#include "toolkit_session.h"
 
 #include <QWidget>
 
 // The program as it runs between its QApplication and its event loop: the signals that end it
-// as closing its window does, Qt set up as the program needs it, and its window, shown. main,
-// the benchmark and the tests' runs of the whole program all start it this way. Construct it
-// right after the QApplication and keep it until the event loop has returned.
+// as closing its window does, Qt's texts in French, nothing of Qt's settings kept, light or dark
+// as the desktop says, and its window, shown. main, the benchmark and the tests' runs of the
+// whole program all start it this way. Construct it right after the QApplication and keep it
+// until the event loop has returned.
 class RunningProgram
 {
 public:
@@ -20,10 +22,12 @@ public:
 
     QWidget &window() { return root; }
     FileImportApp &file_import_app() { return app; }
+    const DesktopColours &desktop_colours() const { return colours; }
 
 private:
     const ShutdownSignals shutdown_signals;
-    const ToolkitSession toolkit_session;
+    const FrenchCatalogue french_catalogue;
+    const DesktopColours colours;
     QWidget root;
     FileImportApp app;
 };

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "child_run.h"
 #include "fixture_files.h"
+#include "french_catalogue.h"
 #include "modal_driver.h"
 #include "open_window.h"
-#include "toolkit_session.h"
+#include "qt_settings.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -35,7 +36,7 @@ private slots:
     void the_copy_outlives_the_program();
 
 private:
-    std::unique_ptr<ToolkitSession> toolkit_session;
+    std::unique_ptr<FrenchCatalogue> french_catalogue;
     std::unique_ptr<QTemporaryDir> folder;
     QString path;
 };
@@ -94,7 +95,8 @@ void tst_busy_clipboard::initTestCase()
 {
     // Qt's offscreen platform keeps a clipboard of its own, which proves nothing here.
     QCOMPARE(QGuiApplication::platformName(), u"windows"_s);
-    toolkit_session = std::make_unique<ToolkitSession>();
+    keep_qt_settings_for_this_run();
+    french_catalogue = std::make_unique<FrenchCatalogue>();
 }
 
 void tst_busy_clipboard::init()
@@ -203,7 +205,8 @@ void tst_busy_clipboard_child_runs::copy_path_and_end()
     const QString copied_path = qEnvironmentVariable("VALDREMO_COPY_PATH");
     if (copied_path.isEmpty())
         QFAIL("VALDREMO_COPY_PATH is not set");
-    const ToolkitSession toolkit_session;
+    keep_qt_settings_for_this_run();
+    const FrenchCatalogue french_catalogue;
     OpenWindow window;
     QVERIFY(QTest::qWaitForWindowExposed(&window.root));
     window.app.update_file_info(copied_path);

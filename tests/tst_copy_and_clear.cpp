@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "file_import_app.h"
+#include "french_catalogue.h"
 #include "modal_driver.h"
 #include "open_window.h"
-#include "toolkit_session.h"
+#include "qt_settings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -40,7 +41,7 @@ private slots:
 private:
     void choose(const QString &path);
 
-    std::unique_ptr<ToolkitSession> toolkit_session;
+    std::unique_ptr<FrenchCatalogue> french_catalogue;
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<OpenWindow> window;
     QString chosen_path;
@@ -48,7 +49,8 @@ private:
 
 void tst_copy_and_clear::initTestCase()
 {
-    toolkit_session = std::make_unique<ToolkitSession>();
+    keep_qt_settings_for_this_run();
+    french_catalogue = std::make_unique<FrenchCatalogue>();
 }
 
 void tst_copy_and_clear::init()

@@ -3,8 +3,8 @@
 #include "desktop_colour_scheme.h"
 #include "fixture_files.h"
 #include "open_window.h"
+#include "running_program.h"
 #include "text_contrast.h"
-#include "toolkit_session.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -323,15 +323,17 @@ void tst_desktop_colours_child_runs::report_colours()
     const int reports = qEnvironmentVariableIntValue("VALDREMO_REPORT_COLOURS");
     QVERIFY2(reports >= 1, "VALDREMO_REPORT_COLOURS asks for no report");
     const QString qt_window = QApplication::palette().color(QPalette::Window).name();
-    const ToolkitSession toolkit_session;
-    auto *follower = qApp->findChild<DesktopColourScheme *>();
+    // The whole program, as the desktop starts it; what follows the desktop answers later,
+    // from the event loop, so the spy below hears every answer.
+    RunningProgram program;
+    auto *follower = qobject_cast<DesktopColourScheme *>(program.desktop_colours().follower());
     std::unique_ptr<QSignalSpy> followed;
     if (follower)
         followed = std::make_unique<QSignalSpy>(follower, &DesktopColourScheme::followed);
     QTemporaryDir folder;
     const QString path = make_file_of_size(folder.filePath(u"Relevé de compte.pdf"_s), 1536);
     QVERIFY(!path.isEmpty());
-    OpenWindow window;
+    OpenWindow window(program);
     QVERIFY(QTest::qWaitForWindowExposed(&window.root));
     // Measured as the user reads it: the window active, where some themes dim the texts of
     // the others.

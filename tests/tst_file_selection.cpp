@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "file_import_app.h"
 #include "fixture_files.h"
+#include "french_catalogue.h"
 #include "modal_driver.h"
 #include "open_window.h"
-#include "toolkit_session.h"
+#include "qt_settings.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -76,14 +77,15 @@ private:
     void click_select();
     MessageBoxSeen choose_then_remove(const QString &path);
 
-    std::unique_ptr<ToolkitSession> toolkit_session;
+    std::unique_ptr<FrenchCatalogue> french_catalogue;
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<OpenWindow> window;
 };
 
 void tst_file_selection::initTestCase()
 {
-    toolkit_session = std::make_unique<ToolkitSession>();
+    keep_qt_settings_for_this_run();
+    french_catalogue = std::make_unique<FrenchCatalogue>();
 }
 
 void tst_file_selection::init()

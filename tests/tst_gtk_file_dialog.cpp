@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "fixture_files.h"
+#include "french_catalogue.h"
 #include "open_window.h"
-#include "toolkit_session.h"
+#include "qt_settings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -170,7 +171,8 @@ void tst_gtk_file_dialog::initTestCase()
 
 void tst_gtk_file_dialog::shows_gtks_chooser_as_specified()
 {
-    const ToolkitSession toolkit_session;
+    keep_qt_settings_for_this_run();
+    const FrenchCatalogue french_catalogue;
     OpenWindow window;
     QVERIFY(QTest::qWaitForWindowExposed(&window.root));
     QString title;
@@ -200,7 +202,8 @@ void tst_gtk_file_dialog::shows_gtks_chooser_as_specified()
 
 void tst_gtk_file_dialog::shows_the_file_chosen_in_it()
 {
-    const ToolkitSession toolkit_session;
+    keep_qt_settings_for_this_run();
+    const FrenchCatalogue french_catalogue;
     QTemporaryDir folder;
     const QString name = u"Été 2024 – rapport final.txt"_s;
     const QString path = make_file_of_size(folder.filePath(name), 1536);
@@ -225,7 +228,8 @@ void tst_gtk_file_dialog::shows_the_file_chosen_in_it()
 
 void tst_gtk_file_dialog::cancelling_it_changes_nothing()
 {
-    const ToolkitSession toolkit_session;
+    keep_qt_settings_for_this_run();
+    const FrenchCatalogue french_catalogue;
     QTemporaryDir folder;
     const QString path = make_file_of_size(folder.filePath(u"gardé.txt"_s), 2048);
     QVERIFY(!path.isEmpty());

@@ -2,9 +2,10 @@
 #include "event_seen.h"
 #include "file_import_app.h"
 #include "fixture_files.h"
+#include "french_catalogue.h"
 #include "modal_driver.h"
+#include "qt_settings.h"
 #include "status_line.h"
-#include "toolkit_session.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -59,14 +60,15 @@ private:
         return QRect(widget->mapTo(root.get(), QPoint(0, 0)), widget->size());
     }
 
-    std::unique_ptr<ToolkitSession> toolkit_session;
+    std::unique_ptr<FrenchCatalogue> french_catalogue;
     std::unique_ptr<QWidget> root;
     std::unique_ptr<FileImportApp> app;
 };
 
 void tst_main_window::initTestCase()
 {
-    toolkit_session = std::make_unique<ToolkitSession>();
+    keep_qt_settings_for_this_run();
+    french_catalogue = std::make_unique<FrenchCatalogue>();
 }
 
 void tst_main_window::init()

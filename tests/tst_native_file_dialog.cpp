@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "french_catalogue.h"
 #include "native_dialog_driver.h"
 #include "open_window.h"
-#include "toolkit_session.h"
+#include "qt_settings.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -31,7 +32,7 @@ private slots:
 private:
     void select_file();
 
-    std::unique_ptr<ToolkitSession> toolkit_session;
+    std::unique_ptr<FrenchCatalogue> french_catalogue;
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<OpenWindow> window;
     std::unique_ptr<NativeDialogDriver> driver;
@@ -40,7 +41,8 @@ private:
 void tst_native_file_dialog::initTestCase()
 {
     QVERIFY(!QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
-    toolkit_session = std::make_unique<ToolkitSession>();
+    keep_qt_settings_for_this_run();
+    french_catalogue = std::make_unique<FrenchCatalogue>();
 }
 
 void tst_native_file_dialog::init()

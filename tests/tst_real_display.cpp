@@ -2,9 +2,10 @@
 #include "event_seen.h"
 #include "file_import_app.h"
 #include "fixture_files.h"
+#include "french_catalogue.h"
 #include "modal_driver.h"
 #include "open_window.h"
-#include "toolkit_session.h"
+#include "qt_settings.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -39,13 +40,14 @@ private slots:
     void closing_the_window_ends_the_program_with_status_0();
 
 private:
-    std::unique_ptr<ToolkitSession> toolkit_session;
+    std::unique_ptr<FrenchCatalogue> french_catalogue;
 };
 
 void tst_real_display::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), u"xcb"_s);
-    toolkit_session = std::make_unique<ToolkitSession>();
+    keep_qt_settings_for_this_run();
+    french_catalogue = std::make_unique<FrenchCatalogue>();
 }
 
 void tst_real_display::the_window_is_600_by_400_on_screen()

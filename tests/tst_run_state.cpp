@@ -184,9 +184,13 @@ void tst_run_state::leaves_nothing_however_it_ends()
     ::kill(pid_t(ended.processId()), signal_number);
     QVERIFY2(child.waitForFinished(30000), "the program did not end");
 
-    QCOMPARE(child.exitStatus(), exit_status);
+    // What the program said on its way out, should it end otherwise than expected.
+    const QByteArray said = child.readAllStandardError().right(4000);
+    QVERIFY2(child.exitStatus() == exit_status, said.constData());
     if (exit_status == QProcess::NormalExit)
-        QCOMPARE(child.exitCode(), exit_code);
+        QVERIFY2(child.exitCode() == exit_code,
+            qPrintable(u"status %1, not %2: "_s.arg(child.exitCode()).arg(exit_code)
+                + QString::fromLocal8Bit(said)));
     QCOMPARE(everything_in(temporary.path()), QStringList());
     QCOMPARE(everything_in(home.path()), QStringList());
     QCOMPARE(everything_in(runtime), runtime_before);

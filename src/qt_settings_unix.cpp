@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#include "qt_settings.h"
+
+#include <QSettings>
+#include <QString>
+
+void keep_qt_settings_for_this_run()
+{
+    // The settings are files here: this program's go under a path that no one can create, so
+    // Qt reads nothing and writes nothing, however the program ends, and the user's own settings
+    // stay as they were. Within the run, Qt still remembers the last folder the dialog showed.
+    const QString nowhere = QStringLiteral("/dev/null/Valdremo");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, nowhere);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, nowhere);
+}
