@@ -12,7 +12,8 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev lib
 case "${1:-}" in
 --tests) packages+=(xvfb xauth xclip libxcb1-dev locales libc-l10n clang-format clang-tidy
     desktop-file-utils weston wl-clipboard xdotool mutter kwin-wayland dbus-daemon
-    qt6-gtk-platformtheme ccache debhelper dpkg-dev lintian appstream man-db shellcheck) ;;
+    qt6-gtk-platformtheme ccache build-essential debhelper dpkg-dev lintian appstream man-db
+    shellcheck) ;;
 --windows) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
     binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine fonts-wine xvfb xauth zstd msitools wixl
     osslsigncode openssl python3 faketime zip) ;;
