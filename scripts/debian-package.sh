@@ -22,7 +22,11 @@ out=$project/build/debian
 
 release=$(sed -n "s/^VERSION_ID=\"\?\([0-9]*\)\"\?$/\1/p" /etc/os-release)
 codename=$(sed -n "s/^VERSION_CODENAME=//p" /etc/os-release)
-[[ "$release" =~ ^[0-9]+$ ]] || { echo "error: not a numbered Debian release" >&2; exit 1; }
+case $release in
+12) standards_version=4.6.2 ;;
+13) standards_version=4.7.2 ;;
+*) echo "error: Debian $release is neither Debian 12 nor 13" >&2; exit 1 ;;
+esac
 
 as_root() {
     if [[ $EUID -eq 0 ]]; then "$@"; else sudo "$@"; fi
@@ -74,6 +78,14 @@ build() {
     as_builder ln -s "../valdremo_$upstream.orig.tar.xz" "$work/build/"
     as_builder sed -i "1s/^valdremo ([^)]*) [a-z-]*;/valdremo ($2) $codename;/" \
         "$tree/debian/changelog"
+    # The newest policy that this release's lintian knows, and the overrides that only this
+    # release's tools call for.
+    as_builder sed -i "s/^Standards-Version: .*/Standards-Version: $standards_version/" \
+        "$tree/debian/control"
+    if [[ -f "$tree/debian/valdremo.lintian-overrides.deb$release" ]]; then
+        as_builder tee -a "$tree/debian/valdremo.lintian-overrides" \
+            <"$tree/debian/valdremo.lintian-overrides.deb$release" >/dev/null
+    fi
     as_builder find "$tree" -exec touch -h -d "@$epoch" {} +
     shift 2
     local path=$PATH
