@@ -1,14 +1,23 @@
 # SPDX-License-Identifier: MIT
 # Builds the Windows Installer package of a deployed folder with wixl (Debian's msitools), from
 # packaging/valdremo.wxs and the file list that wixl-heat makes of the folder:
-#   cmake -DSTAGE=folder -DVERSION=1.2.3 -DOUTPUT=package.msi -P cmake/build_msi.cmake
+#   cmake -DPACKAGE=TREE/msi-package.cmake -DSTAGE=DIR -DOUTPUT=FILE.msi -P cmake/build_msi.cmake
+# PACKAGE is the file that the Windows build tree holds: the version and the UpgradeCode. A test
+# may give another version with -DVERSION.
 # The same folder gives the same bytes, wherever it lies and whenever it is packed: the codes are
 # derived from what they stand for, and the times are SOURCE_DATE_EPOCH's (required).
 cmake_minimum_required(VERSION 3.25)
 
 set(valdremo_wxs ${CMAKE_CURRENT_LIST_DIR}/../packaging/valdremo.wxs)
-# The package's UpgradeCode, as in valdremo.wxs: the namespace of the codes derived here.
-set(upgrade_code F0156176-A420-46DE-AB2C-81ABC8206E10)
+if(DEFINED VERSION)
+    set(given_version ${VERSION})
+endif()
+include("${PACKAGE}")
+if(DEFINED given_version)
+    set(VERSION ${given_version})
+endif()
+# The UpgradeCode is also the namespace of the codes derived here.
+set(upgrade_code ${UPGRADE_CODE})
 
 find_program(WIXL wixl REQUIRED)
 find_program(WIXL_HEAT wixl-heat REQUIRED)
@@ -71,7 +80,8 @@ set(at_source_date ${CMAKE_COMMAND} -E env TZ=UTC "${FAKETIME}" -f "${packed_at}
 # wixl takes only relative Source paths: it runs in the folder itself.
 execute_process(
     COMMAND ${at_source_date} "${WIXL}" -a x64 -D Win64=yes -D SourceDir=. -D Version=${VERSION}
-        -D ProductCode=${product_code} -o "${output}" "${valdremo_wxs}" "${work}/files.wxs"
+        -D UpgradeCode=${upgrade_code} -D ProductCode=${product_code} -o "${output}"
+        "${valdremo_wxs}" "${work}/files.wxs"
     WORKING_DIRECTORY "${stage}" COMMAND_ERROR_IS_FATAL ANY)
 
 # wixl files the summary under English whatever the package's language: French (1036).

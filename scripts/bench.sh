@@ -17,7 +17,7 @@ source scripts/own_xvfb.sh
 XDG_RUNTIME_DIR=$(mktemp -d)
 export XDG_RUNTIME_DIR QT_QPA_PLATFORM=xcb
 trap 'stop_own_xvfb; rm -rf "$XDG_RUNTIME_DIR"' EXIT
-start_own_xvfb 80
+start_own_xvfb
 
 echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //')"
 # Both run whatever the first says; the script fails when either missed a target.

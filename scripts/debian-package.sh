@@ -177,7 +177,7 @@ for page in /usr/share/man/man1/Valdremo.1.gz /usr/share/man/fr/man1/Valdremo.1.
 done
 echo "man -l renders both manual pages"
 started=$(VALDREMO_PROGRAM=/usr/bin/Valdremo QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$check/tests/tst_real_display" \
+    scripts/with-own-xvfb.sh "$check/tests/tst_real_display" \
     closing_the_window_ends_the_program_with_status_0 2>&1) \
     || { echo "$started" >&2; echo "error: the installed program did not start and end" >&2; exit 1; }
 grep -E '^(PASS|Totals)' <<<"$started"

@@ -1,21 +1,28 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# Sourced by the scripts that need a display: start_own_xvfb FIRST starts an Xvfb on the first
-# display number from FIRST that no other X server holds, exports DISPLAY, sets xvfb_pid, and
-# returns once the server accepts connections. stop_own_xvfb ends it.
+# Sourced by the scripts that need a display: start_own_xvfb starts an Xvfb, exports DISPLAY and
+# sets xvfb_pid once the server accepts connections; stop_own_xvfb ends it.
+# Xvfb picks a display number that no other server holds and writes it once it accepts clients
+# (-displayfd): nothing here guesses a free number that another server could take meanwhile.
 start_own_xvfb() {
-    local number=$1
-    while [[ -e /tmp/.X$number-lock || -e /tmp/.X11-unix/X$number ]]; do
-        number=$((number + 1))
-    done
-    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+    local number_file number
+    number_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" </dev/null \
+        >/dev/null 2>&1 &
     xvfb_pid=$!
-    export DISPLAY=:$number
-    for _ in $(seq 50); do
-        [[ -e /tmp/.X11-unix/X$number ]] && return 0
+    for _ in $(seq 300); do
+        # The number is written whole, with its line's end.
+        if [[ $(wc -l <"$number_file") == 1 ]]; then
+            number=$(<"$number_file")
+            rm -f "$number_file"
+            export DISPLAY=:$number
+            return 0
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || break
         sleep 0.1
     done
-    echo "error: Xvfb did not start on :$number" >&2
+    rm -f "$number_file"
+    echo "error: Xvfb did not start" >&2
     return 1
 }
 

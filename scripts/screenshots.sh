@@ -20,16 +20,17 @@ chosen="$work/files/Été 2024 – rapport final.txt"
 head -c 1536 /dev/zero | tr '\0' 'x' >"$chosen"
 
 source scripts/own_xvfb.sh
+source scripts/wine_prefix.sh
 program_pid=
 stop_all() {
     [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null
     if [[ -n "${WINEPREFIX:-}" ]]; then
-        wineserver -k >/dev/null 2>&1 || true
+        stop_wine
     fi
     stop_own_xvfb
 }
 trap stop_all EXIT
-start_own_xvfb 120
+start_own_xvfb
 
 # Waits for a window whose title is TITLE and prints its X id.
 window_titled() { # TITLE
@@ -89,9 +90,7 @@ if [[ -z "${VALDREMO_QT_MINGW:-}" ]]; then
 fi
 echo "== Windows"
 scripts/windows.sh deploy >/dev/null
-export WINEPREFIX=$work/wine-prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-source scripts/wine_prefix.sh
-boot_wine_prefix
+use_wine_prefix "$work/wine-prefix"
 register_fonts
 restart_wine
 # The file in the prefix's own C: drive, where a Windows user keeps documents.
@@ -112,6 +111,5 @@ for look in "windows10 1" "windows11-light 1 -style windows11" "windows11-dark 0
     kill "$program_pid"
     wait "$program_pid" 2>/dev/null || true
     program_pid=
-    wineserver -k >/dev/null 2>&1 || true
-    wineserver -w >/dev/null 2>&1 || true
+    stop_wine
 done

@@ -4,12 +4,13 @@
 # what each step left, never an exit status alone. Run by scripts/windows.sh once the folder,
 # the ZIP and the MSI are built and its X server is up; needs windows_smoke_run.exe and
 # windows_notices_check.exe, and the Qt for MinGW's folder for the notices of the code it bundles.
-# Usage: scripts/windows-installer-test.sh BUILD_DIR VERSION QT_DIR
+# Usage: scripts/windows-installer-test.sh BUILD_DIR QT_DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/wine_prefix.sh
 build=$(realpath "$1")
-version=$2
-qt_dir=$(realpath "$3")
+qt_dir=$(realpath "$2")
+version=$(<"$build/tree/version")
 deployed=$build/Valdremo
 msi=$build/Valdremo-$version-windows-x64.msi
 older_version=0.9.0
@@ -22,7 +23,6 @@ fail() {
     fi
     exit 1
 }
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 echo "== MSI package: tables"
 summary=$(msiinfo suminfo "$msi")
@@ -30,6 +30,8 @@ grep -qx 'Template: x64;1036' <<<"$summary" || fail "the summary is not x64 and 
 property() { msiinfo export "$msi" Property | tr -d '\r' | awk -F'\t' -v name="$1" '$1 == name { print $2 }'; }
 [[ "$(property ProductVersion)" == "$version" ]] || fail "ProductVersion is $(property ProductVersion)"
 [[ "$(property ProductLanguage)" == 1036 ]] || fail "ProductLanguage is not French"
+# Pinned here on purpose: a package with another UpgradeCode would install beside the versions
+# already out there instead of replacing them.
 [[ "$(property UpgradeCode)" == '{F0156176-A420-46DE-AB2C-81ABC8206E10}' ]] || fail "UpgradeCode changed"
 [[ "$(property ARPNOMODIFY)" == 1 && "$(property ARPNOREPAIR)" == 1 ]] || fail "modify or repair offered"
 # Registry rows: the roots Windows Installer knows (-1 per user or machine, 0 to 3); HKMU comes out
@@ -55,13 +57,10 @@ same_files "$extracted/Valdremo" || fail "the package does not hold exactly the 
 
 echo "== MSI package: install, upgrade, refused downgrade and removal under Wine"
 # A prefix of its own, and a Linux HOME of its own that must stay empty.
-export WINEPREFIX=$build/msi-prefix WINEARCH=win64 WINEDEBUG=-all HOME=$linux_home
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" WINEPATH=
-trap 'wineserver -k </dev/null >/dev/null 2>&1 || true; rm -rf "$extracted" "$linux_home"' EXIT
-rm -rf "$WINEPREFIX"
-mkdir -p "$WINEPREFIX"
-wineserver -p </dev/null >/dev/null 2>&1
-wine wineboot -i </dev/null >/dev/null 2>&1
+export HOME=$linux_home
+trap 'stop_wine; rm -rf "$extracted" "$linux_home"' EXIT
+rm -rf "$build/msi-prefix"
+use_wine_prefix "$build/msi-prefix"
 drive_c=$WINEPREFIX/drive_c
 default_folder="$drive_c/Program Files/Valdremo"
 chosen_folder="$drive_c/Outils/Valdremo"
@@ -122,8 +121,8 @@ check_removed
 older_stage=$(mktemp -d)
 cp -r "$deployed/." "$older_stage"
 echo "ancienne version" >"$older_stage/ancien.txt"
-SOURCE_DATE_EPOCH=$(cat "$build/tree/source-date-epoch") \
-    cmake -DSTAGE="$older_stage" -DVERSION=$older_version -DOUTPUT="$build/Valdremo-$older_version-test.msi" \
+SOURCE_DATE_EPOCH=$(<"$build/tree/source-date-epoch") cmake -DPACKAGE="$build/tree/msi-package.cmake" \
+    -DSTAGE="$older_stage" -DVERSION=$older_version -DOUTPUT="$build/Valdremo-$older_version-test.msi" \
     -P cmake/build_msi.cmake
 rm -rf "$older_stage"
 older_msi=$build/Valdremo-$older_version-test.msi

@@ -8,11 +8,12 @@
 # reads the signatures, and a wrong password stops the deployment and leaves no package behind.
 # Run by scripts/windows.sh after the unsigned deployment and the installer test, with its X
 # server up; needs windows_trust_check.exe.
-# Usage: scripts/windows-signing-test.sh BUILD_DIR VERSION
+# Usage: scripts/windows-signing-test.sh BUILD_DIR
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/wine_prefix.sh
 build=$(realpath "$1")
-version=$2
+version=$(<"$build/tree/version")
 work=$build/signing-test
 signed=$work/signed
 program=Valdremo.exe
@@ -27,11 +28,10 @@ stop_servers() {
         kill "$timestamp_server" 2>/dev/null || true
     fi
     if [[ "${WINEPREFIX:-}" == "$work/prefix" ]]; then
-        wineserver -k </dev/null >/dev/null 2>&1 || true
+        stop_wine
     fi
 }
 trap stop_servers EXIT
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 echo "== Signing: a certificate for this run"
 rm -rf "$work"
@@ -79,7 +79,7 @@ echo "== Signing: a wrong password stops the deployment and leaves nothing behin
 openssl rand -hex 32 >"$work/wrong-password"
 status=0
 VALDREMO_SIGN_PKCS12=$work/certificate.pfx VALDREMO_SIGN_PASSWORD_FILE=$work/wrong-password \
-    scripts/windows-deploy.sh "$build/tree" "$work/refused" "$version" >"$work/refused.log" 2>&1 \
+    scripts/windows-deploy.sh "$build/tree" "$work/refused" >"$work/refused.log" 2>&1 \
     || status=$?
 ((status != 0)) || fail "a wrong password was taken"
 grep -q "could not be signed" "$work/refused.log" || fail "no clear message for a wrong password"
@@ -88,7 +88,7 @@ grep -q "could not be signed" "$work/refused.log" || fail "no clear message for 
 echo "== Signing: deployed folder, ZIP and MSI signed with it, time-stamped"
 VALDREMO_SIGN_PKCS12=$work/certificate.pfx VALDREMO_SIGN_PASSWORD_FILE=$work/password \
     VALDREMO_SIGN_TIMESTAMP_URL=$timestamp_url \
-    scripts/windows-deploy.sh "$build/tree" "$signed" "$version"
+    scripts/windows-deploy.sh "$build/tree" "$signed"
 
 # osslsigncode's verdict, with the run's certificates as the only trusted roots.
 verify() { # FILE
@@ -122,8 +122,8 @@ osslsigncode remove-signature -in "$signed/Valdremo/$program" -out "$work/signat
     >/dev/null
 cmp -s "$work/signature-removed.exe" "$build/Valdremo/$program" \
     || fail "the signed program without its signature is not the unsigned program"
-SOURCE_DATE_EPOCH=$(cat "$build/tree/source-date-epoch") cmake -DSTAGE="$signed/Valdremo" \
-    -DVERSION="$version" -DOUTPUT="$work/unsigned.msi" -P cmake/build_msi.cmake
+SOURCE_DATE_EPOCH=$(<"$build/tree/source-date-epoch") cmake -DPACKAGE="$build/tree/msi-package.cmake" \
+    -DSTAGE="$signed/Valdremo" -DOUTPUT="$work/unsigned.msi" -P cmake/build_msi.cmake
 mkdir -p "$work/dump/unsigned" "$work/dump/signed"
 msidump -t -s -d "$work/dump/unsigned" "$work/unsigned.msi" >/dev/null
 msidump -t -s -d "$work/dump/signed" "$signed/$msi_name" >/dev/null
@@ -141,11 +141,7 @@ printf "\\$(printf '%03o' $(((byte + 1) % 256)))" \
     || fail "a program changed after signing still verifies"
 
 echo "== Signing: Windows' WinVerifyTrust and the installed program under Wine"
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEPATH=
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-mkdir -p "$WINEPREFIX"
-wineserver -p </dev/null >/dev/null 2>&1
-wine wineboot -i </dev/null >/dev/null 2>&1
+use_wine_prefix "$work/prefix"
 trust() { wine "$build/tree/windows_trust_check.exe" "$(windows_path "$1")" </dev/null | tr -d '\r'; }
 # On Windows a signature whose root is not trusted gives 0x800B0109; Wine 8 checks no root and
 # takes the signature as it is (0x00000000). Either way it is read as a signature.

@@ -10,6 +10,8 @@
 #   scripts/windows.sh deploy   build and deploy only: build/windows/Valdremo, its ZIP and MSI
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/own_xvfb.sh
+source scripts/wine_prefix.sh
 root_dir=$PWD
 build=$root_dir/build/windows
 qt_setting=${VALDREMO_QT_MINGW:?set VALDREMO_QT_MINGW to a Qt for MinGW folder or .tar.zst}
@@ -65,7 +67,7 @@ build_tree() { # FOLDER CMAKE_OPTION...
         -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root_dir/cmake/mingw-w64-x86_64.cmake" \
         -DQT_HOST_PATH="$qt_host" -DQT_HOST_PATH_CMAKE_DIR="$qt_host/lib/cmake" \
         -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
-        -DCMAKE_CROSSCOMPILING_EMULATOR="$root_dir/scripts/wine-run.sh" \
+        -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v wine)" \
         -DVALDREMO_WARNINGS_AS_ERRORS=ON "$@" >/dev/null
     cmake --build "$tree" -j "$jobs"
 }
@@ -79,8 +81,8 @@ fi
 build_tree "$build/tree" -DBUILD_TESTING=ON -DVALDREMO_BENCHMARKS=ON "${cache[@]}"
 
 echo "== Deployed folder, ZIP and MSI"
-version=$(sed -n 's/^project(Valdremo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-scripts/windows-deploy.sh "$build/tree" "$build" "$version"
+version=$(<"$build/tree/version")
+scripts/windows-deploy.sh "$build/tree" "$build"
 zip=$build/Valdremo-$version-windows-x64.zip
 msi=$build/Valdremo-$version-windows-x64.msi
 [[ "${1:-}" == deploy ]] && exit 0
@@ -97,7 +99,7 @@ sleep 1
     unset SOURCE_DATE_EPOCH
     rm -rf "$again"
     build_tree "$again/tree" -DBUILD_TESTING=OFF >/dev/null
-    scripts/windows-deploy.sh "$again/tree" "$again" "$version" >/dev/null
+    scripts/windows-deploy.sh "$again/tree" "$again" >/dev/null
 )
 differences=$(diff -rq "$build/Valdremo" "$again/Valdremo" 2>&1 || true)
 for package in "${zip##*/}" "${msi##*/}"; do
@@ -112,23 +114,19 @@ echo "The folder, the ZIP and the MSI built again are the same bytes ($((SECONDS
 rm -rf "$again"
 
 echo "== Wine prefix and display"
-export WINEPREFIX=$build/wine-prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-gcc_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
-WINEPATH="$(windows_path "$qt_dir/bin");$(windows_path "$gcc_runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
-export WINEPATH
-
 # An X server of its own.
-source scripts/own_xvfb.sh
 stop_wine_and_display() {
-    wineserver -k >/dev/null 2>&1 || true
+    stop_wine
     stop_own_xvfb
 }
 trap stop_wine_and_display EXIT
-start_own_xvfb 90
+start_own_xvfb
 
-source scripts/wine_prefix.sh
-boot_wine_prefix
+use_wine_prefix "$build/wine-prefix"
+# The test programs find Qt's and the compiler's DLLs where they were built.
+gcc_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+WINEPATH="$(windows_path "$qt_dir/bin");$(windows_path "$gcc_runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
+export WINEPATH
 # Wine passes no QT_* variable from here to Windows programs: Qt Test's output and time-out go
 # through the prefix's environment. A virtual desktop spares 2 s per closed window.
 registry_set 'HKCU\Environment' QT_FORCE_STDERR_LOGGING 1
@@ -163,31 +161,9 @@ for folder in "$build/Valdremo" "$unzipped/Valdremo-$version-windows-x64"; do
 done
 rm -rf "$unzipped"
 
-echo "== The notices check refuses notices that lack an entry, a copyright line or a licence text, or misstate Qt's features"
-mutilated=$build/notices-check
-notice=$mutilated/LICENCES/LISEZMOI.txt
-drop_entry() { sed -i '/^\* MD4C /,/^$/d' "$notice"; }
-drop_copyright() { sed -i '/^  Copyright (C) 2015-2021 Intel Corporation$/d' "$notice"; }
-drop_licence() { rm "$mutilated/LICENCES/qt-tiers/FTL.txt"; }
-# The MIME database is off in this Qt, its Windows 11 style on.
-drop_feature_off() { sed -i -E 's/ mimetype( |$)/\1/' "$notice"; }
-name_feature_on_off() { sed -i 's/^  QtWidgets, désactivées : /&style-windows11 /' "$notice"; }
-notices_hash() { cat "$notice" "$mutilated"/LICENCES/qt-tiers/* | sha256sum; }
-for change in drop_entry drop_copyright drop_licence drop_feature_off name_feature_on_off; do
-    rm -rf "$mutilated"
-    cp -r "$build/Valdremo" "$mutilated"
-    before=$(notices_hash)
-    "$change"
-    [[ "$before" != "$(notices_hash)" ]] \
-        || { echo "error: $change changed nothing in the notices" >&2; exit 1; }
-    if python3 tests/third_party_notices_check.py "$qt_dir" "$mutilated" 2>"$mutilated.log"; then
-        echo "error: the notices check took notices changed by $change" >&2
-        exit 1
-    fi
-    echo "  $change: $(head -n 1 "$mutilated.log")"
-done
-rm -rf "$mutilated" "$mutilated.log"
-wineserver -k </dev/null >/dev/null 2>&1 || true
+echo "== The notices check's own test: it refuses each kind of fault in the notices"
+python3 tests/third_party_notices_check_test.py "$qt_dir" "$build/Valdremo" -v
+stop_wine
 
-scripts/windows-installer-test.sh "$build" "$version" "$qt_dir"
-scripts/windows-signing-test.sh "$build" "$version"
+scripts/windows-installer-test.sh "$build" "$qt_dir"
+scripts/windows-signing-test.sh "$build"

@@ -1,13 +1,23 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# Sourced by the scripts that run Windows programs under Wine, in the prefix that WINEPREFIX
-# names: boot_wine_prefix makes or starts it, registry_set KEY NAME VALUE sets a string value,
-# register_fonts gives it the fonts that Qt's text needs, and restart_wine makes every Wine
-# process heed the settings made since the boot.
+# Sourced by the scripts that run Windows programs under Wine:
+#   use_wine_prefix FOLDER        makes or starts the prefix in FOLDER; every later wine runs in it
+#   windows_path PATH             the name that a Windows program gives the Linux PATH (Z:\...)
+#   registry_set KEY NAME VALUE   sets a string value in the prefix's registry
+#   register_fonts                gives the prefix the fonts that Qt's text needs
+#   restart_wine                  makes every Wine process heed the settings made since the start
+#   stop_wine                     ends the prefix's Wine processes
 
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# No installer of Wine's own for .NET or a browser engine, and nothing written to the Linux
+# desktop's menus for what a Windows installer registers. A Windows program finds only the DLLs
+# beside it, as on a machine where nothing else is installed, until the caller sets WINEPATH.
 # Wine's background processes start here, not under ctest or the caller's pipes, whose output
 # they would hold open.
-boot_wine_prefix() {
+use_wine_prefix() { # FOLDER
+    export WINEPREFIX=$1 WINEARCH=win64 WINEDEBUG=-all WINEPATH=
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     mkdir -p "$WINEPREFIX"
     wineserver -p </dev/null >/dev/null 2>&1
     wine wineboot -i </dev/null >/dev/null 2>&1
@@ -34,10 +44,14 @@ register_fonts() {
     registry_set 'HKCU\Software\Wine\Fonts\Replacements' Arial 'Liberation Sans'
 }
 
-# A new prefix's first processes started before its settings.
-restart_wine() {
+stop_wine() {
     wineserver -k </dev/null >/dev/null 2>&1 || true
     wineserver -w </dev/null >/dev/null 2>&1 || true
+}
+
+# A new prefix's first processes started before its settings.
+restart_wine() {
+    stop_wine
     wineserver -p </dev/null >/dev/null 2>&1
     wine wineboot </dev/null >/dev/null 2>&1
 }
