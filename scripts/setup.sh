@@ -1,24 +1,25 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs from Debian's packages what building and running need, with --tests what the tests
-# and the Debian package's build and checks need too, with --windows what the Windows build and Wine need, with --debian13 what makes the
-# Debian 13 root of scripts/debian13.sh, and with --screenshots what scripts/screenshots.sh needs
-# beside the Windows build's. Does nothing slow when everything is already there. Runs as root
-# or via sudo.
+# Installs from Debian's packages what building and running need, and with one option more:
+#   --tests        what the tests and the Debian package's build and checks need
+#   --windows      what the Windows build and Wine need
+#   --debian13     what makes the Debian 13 root of scripts/debian13.sh
+#   --screenshots  what scripts/screenshots.sh needs beside the Windows build's
+# Does nothing slow when everything is already there. Runs as root or via sudo.
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev libwayland-dev
     qt6-wayland qt6-translations-l10n fonts-liberation fonts-dejavu-core)
 case "${1:-}" in
---tests) packages+=(xvfb xauth xclip libxcb1-dev locales libc-l10n clang-format clang-tidy
+--tests) packages+=(xvfb xclip libxcb1-dev locales libc-l10n clang-format clang-tidy
     desktop-file-utils weston wl-clipboard xdotool mutter kwin-wayland dbus-daemon
     qt6-gtk-platformtheme ccache build-essential debhelper dpkg-dev lintian appstream man-db
     shellcheck) ;;
 --windows) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-    binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine fonts-wine xvfb xauth zstd msitools wixl
+    binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine fonts-wine xvfb zstd msitools wixl
     osslsigncode openssl python3 faketime zip) ;;
 --debian13) packages+=(debootstrap debian-archive-keyring util-linux git) ;;
---screenshots) packages+=(xvfb xauth xdotool xclip imagemagick optipng) ;;
+--screenshots) packages+=(xvfb xdotool xclip imagemagick optipng) ;;
 esac
 
 as_root() {
