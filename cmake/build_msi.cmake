@@ -2,10 +2,10 @@
 # Builds the Windows Installer package of a deployed folder with wixl (Debian's msitools), from
 # packaging/valdremo.wxs and the file list that wixl-heat makes of the folder:
 #   cmake -DPACKAGE=TREE/msi-package.cmake -DSTAGE=DIR -DOUTPUT=FILE.msi -P cmake/build_msi.cmake
-# PACKAGE is the file that the Windows build tree holds: the version and the UpgradeCode. A test
-# may give another version with -DVERSION.
+# PACKAGE is the file that the Windows build tree holds: the version, the UpgradeCode and the
+# tree's SOURCE_DATE_EPOCH. A test may give another version with -DVERSION.
 # The same folder gives the same bytes, wherever it lies and whenever it is packed: the codes are
-# derived from what they stand for, and the times are SOURCE_DATE_EPOCH's (required).
+# derived from what they stand for, and the times are those the tree's binaries carry.
 cmake_minimum_required(VERSION 3.25)
 
 set(valdremo_wxs ${CMAKE_CURRENT_LIST_DIR}/../packaging/valdremo.wxs)
@@ -18,6 +18,7 @@ if(DEFINED given_version)
 endif()
 # The UpgradeCode is also the namespace of the codes derived here.
 set(upgrade_code ${UPGRADE_CODE})
+set(ENV{SOURCE_DATE_EPOCH} ${SOURCE_DATE_EPOCH})
 
 find_program(WIXL wixl REQUIRED)
 find_program(WIXL_HEAT wixl-heat REQUIRED)
@@ -25,9 +26,6 @@ find_program(MSIBUILD msibuild REQUIRED)
 find_program(FAKETIME faketime REQUIRED)
 get_filename_component(stage "${STAGE}" ABSOLUTE)
 get_filename_component(output "${OUTPUT}" ABSOLUTE)
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-    message(FATAL_ERROR "SOURCE_DATE_EPOCH gives the package's time stamps: set it")
-endif()
 
 # Paths relative to the folder: wixl-heat derives the files' keys from the paths it is given.
 file(GLOB_RECURSE files RELATIVE "${stage}" "${stage}/*")

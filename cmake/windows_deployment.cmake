@@ -36,12 +36,13 @@ set_target_properties(Valdremo PROPERTIES
     RULE_LAUNCH_LINK "${link_launcher}" LINK_DEPENDS ${source_date_epoch_file})
 
 # What the packaging scripts read from the build tree rather than spell again: the version, for
-# the packages' names, and the MSI's facts for cmake/build_msi.cmake. The UpgradeCode never
-# changes: it is how a newer version finds the one installed, to replace it.
+# the packages' names, and the MSI's facts for cmake/build_msi.cmake, its times included. The
+# UpgradeCode never changes: it is how a newer version finds the one installed, to replace it.
 set(VALDREMO_MSI_UPGRADE_CODE F0156176-A420-46DE-AB2C-81ABC8206E10)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/version CONTENT "${PROJECT_VERSION}\n")
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/msi-package.cmake CONTENT
-    "set(VERSION ${PROJECT_VERSION})\nset(UPGRADE_CODE ${VALDREMO_MSI_UPGRADE_CODE})\n")
+    "set(VERSION ${PROJECT_VERSION})\nset(UPGRADE_CODE ${VALDREMO_MSI_UPGRADE_CODE})
+set(SOURCE_DATE_EPOCH ${source_date_epoch})\n")
 
 # The compiler's own runtime DLLs, from where the compiler finds them. They come with their debug
 # sections, nine tenths of their size, which a user's machine has no use for: the build keeps

@@ -121,9 +121,8 @@ check_removed
 older_stage=$(mktemp -d)
 cp -r "$deployed/." "$older_stage"
 echo "ancienne version" >"$older_stage/ancien.txt"
-SOURCE_DATE_EPOCH=$(<"$build/tree/source-date-epoch") cmake -DPACKAGE="$build/tree/msi-package.cmake" \
-    -DSTAGE="$older_stage" -DVERSION=$older_version -DOUTPUT="$build/Valdremo-$older_version-test.msi" \
-    -P cmake/build_msi.cmake
+cmake -DPACKAGE="$build/tree/msi-package.cmake" -DSTAGE="$older_stage" -DVERSION=$older_version \
+    -DOUTPUT="$build/Valdremo-$older_version-test.msi" -P cmake/build_msi.cmake
 rm -rf "$older_stage"
 older_msi=$build/Valdremo-$older_version-test.msi
 # shellcheck disable=SC1003 # a Windows folder, whose name ends in a backslash

@@ -122,8 +122,8 @@ osslsigncode remove-signature -in "$signed/Valdremo/$program" -out "$work/signat
     >/dev/null
 cmp -s "$work/signature-removed.exe" "$build/Valdremo/$program" \
     || fail "the signed program without its signature is not the unsigned program"
-SOURCE_DATE_EPOCH=$(<"$build/tree/source-date-epoch") cmake -DPACKAGE="$build/tree/msi-package.cmake" \
-    -DSTAGE="$signed/Valdremo" -DOUTPUT="$work/unsigned.msi" -P cmake/build_msi.cmake
+cmake -DPACKAGE="$build/tree/msi-package.cmake" -DSTAGE="$signed/Valdremo" \
+    -DOUTPUT="$work/unsigned.msi" -P cmake/build_msi.cmake
 mkdir -p "$work/dump/unsigned" "$work/dump/signed"
 msidump -t -s -d "$work/dump/unsigned" "$work/unsigned.msi" >/dev/null
 msidump -t -s -d "$work/dump/signed" "$signed/$msi_name" >/dev/null
