@@ -128,8 +128,10 @@ fi
 
 echo "== lintian"
 changes=$work/first/valdremo_${package_version}_$(dpkg-architecture -qDEB_HOST_ARCH).changes
-# Every tag that lintian finds is either mended or overridden with its reason in debian/.
-report=$(as_builder lintian --pedantic --display-info --fail-on error,warning "$changes" 2>&1) \
+# Every tag that lintian finds is either mended or overridden with its reason in debian/. It
+# runs from the build folder: the builder need not be able to enter the checkout.
+report=$(cd "$work" && as_builder lintian --pedantic --display-info --fail-on error,warning \
+    "$changes" 2>&1) \
     || { echo "$report" >&2; echo "error: lintian failed" >&2; exit 1; }
 report=$(grep -Ev '^N: [0-9]+ hints? overridden' <<<"$report" || true)
 [[ -z "$report" ]] || { echo "$report" >&2; echo "error: lintian reports tags" >&2; exit 1; }
