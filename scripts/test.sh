@@ -17,6 +17,28 @@ scripts/setup.sh --tests
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
 cache=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 
+# The suite runs as on a desktop user's machine: with a GNOME session's variables (the suite with
+# sanitizers) or KDE Plasma's (the suite), and a session bus of the machine's own, which starts
+# the machine's services, a desktop's portal among them, when asked. None of it may reach a test.
+in_desktop_session() { # gnome|kde COMMAND...
+    local desktop=$1 bus status=0
+    shift
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    local -a variables=(DBUS_SESSION_BUS_ADDRESS="${bus%%$'\n'*}" WAYLAND_DISPLAY=wayland-0
+        XDG_SESSION_TYPE=wayland QT_SCALE_FACTOR=1.25 QT_QPA_PLATFORM=wayland)
+    case $desktop in
+    gnome) variables+=(XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome DESKTOP_SESSION=gnome
+        GNOME_DESKTOP_SESSION_ID=this-is-deprecated GTK_THEME=Adwaita:dark
+        QT_QPA_PLATFORMTHEME=gtk3 GDK_SCALE=2 LC_ALL=C.UTF-8) ;;
+    kde) variables+=(XDG_CURRENT_DESKTOP=KDE XDG_SESSION_DESKTOP=KDE DESKTOP_SESSION=plasma
+        KDE_FULL_SESSION=true KDE_SESSION_VERSION=6 QT_QPA_PLATFORMTHEME=kde
+        QT_STYLE_OVERRIDE=Breeze QT_FONT_DPI=120 LC_ALL=C) ;;
+    esac
+    env "${variables[@]}" "$@" || status=$?
+    kill "${bus##*$'\n'}"
+    return "$status"
+}
+
 echo "== Formatting (clang-format), static analysis (shellcheck, clang-tidy)"
 sources=(src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp bench/*.h)
 clang-format --dry-run --Werror "${sources[@]}"
@@ -29,11 +51,11 @@ cmake --build build/tests -j "$jobs"
 run-clang-tidy -quiet -j "$jobs" -p build/tests "^$PWD/(src|tests|bench)/" >build/clang-tidy.log 2>&1 \
     || { grep -v "warnings generated" build/clang-tidy.log >&2; exit 1; }
 
-echo "== Test suite with sanitizers"
+echo "== Test suite with sanitizers, in a GNOME session's environment"
 cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
     -DVALDREMO_WARNINGS_AS_ERRORS=ON -DVALDREMO_SANITIZE=ON "$cache" >/dev/null
 cmake --build build/sanitize -j "$jobs"
-ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
+in_desktop_session gnome ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 
 if [[ -n "${VALDREMO_QT_MINGW:-}" ]]; then
     windows_start=$SECONDS
@@ -43,8 +65,8 @@ else
     echo "== Windows leg skipped: VALDREMO_QT_MINGW names no Qt for MinGW (folder or .tar.zst)"
 fi
 
-echo "== Test suite"
-ctest --test-dir build/tests --output-on-failure -j "$jobs"
+echo "== Test suite, in a KDE Plasma session's environment"
+in_desktop_session kde ctest --test-dir build/tests --output-on-failure -j "$jobs"
 
 # Built from the committed files only: the package is what a release would publish.
 package_start=$SECONDS

@@ -184,9 +184,6 @@ void FileImportApp::create_widgets()
     status_var.set(u"Prêt - Sélectionnez un fichier"_s);
     auto *status_bar = new StatusLine(main_frame);
     status_bar->setObjectName(u"status_bar"_s);
-    // The style draws the sunken border: a plain panel's shadow edges are drawn darker than the
-    // window, and vanish in a dark colour scheme.
-    status_bar->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     status_var.bind(status_bar);
     place(status_bar, 5, above_below(20, 0), stretched);
 

@@ -3,8 +3,11 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
+#include <QImage>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionFrame>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,6 +34,7 @@ StatusLine::StatusLine(QWidget *parent) : QFrame(parent)
     // As wide as its place in the layout, whatever the text: a long file name never widens the
     // window.
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    take_border_from_style();
 }
 
 void StatusLine::set_text(const QString &new_text)
@@ -63,6 +67,51 @@ QSize StatusLine::sizeHint() const
 QSize StatusLine::minimumSizeHint() const
 {
     return { 2 * frameWidth() + 2 * text_margin_at_ends, sizeHint().height() };
+}
+
+bool StatusLine::event(QEvent *event)
+{
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+        take_border_from_style();
+    return QFrame::event(event);
+}
+
+void StatusLine::take_border_from_style()
+{
+    // The style's own panel first, in its own look and colours: a plain panel's shadow edges are
+    // drawn darker than the window, and vanish in a dark colour scheme.
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    if (!style_draws_border()) {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setLineWidth(1);
+    }
+}
+
+bool StatusLine::style_draws_border() const
+{
+    // Some styles (Breeze) draw nothing for a panel that is not a view's or a field's: the
+    // style draws on a clear image of the line's size, and each edge must show some of it.
+    const QSize probe_size = size().expandedTo({ 40, 20 });
+    QImage probe(probe_size, QImage::Format_ARGB32_Premultiplied);
+    probe.fill(Qt::transparent);
+    QPainter painter(&probe);
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    option.rect = probe.rect();
+    style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, this);
+    painter.end();
+    const int depth = qMax(1, frameWidth());
+    const auto edge_drawn = [&](QPoint from, QPoint inwards) {
+        for (int step = 0; step < depth; ++step)
+            if (qAlpha(probe.pixel(from + step * inwards)) > 0)
+                return true;
+        return false;
+    };
+    const QRect area = probe.rect();
+    return edge_drawn({ area.center().x(), area.top() }, { 0, 1 })
+        && edge_drawn({ area.center().x(), area.bottom() }, { 0, -1 })
+        && edge_drawn({ area.left(), area.center().y() }, { 1, 0 })
+        && edge_drawn({ area.right(), area.center().y() }, { -1, 0 });
 }
 
 void StatusLine::paintEvent(QPaintEvent *)

@@ -6,7 +6,8 @@
 
 // The window's status line: one line of plain text inside a sunken border. What does not fit is
 // cut at the right and ends in "…", while text() keeps the whole text. Its size never depends
-// on its text, so a new text repaints the line and lays out nothing, unlike a label's.
+// on its text, so a new text repaints the line and lays out nothing, unlike a label's. The
+// border is the style's own where the style draws one for a sunken panel, else Qt's.
 class StatusLine : public QFrame
 {
     Q_OBJECT
@@ -26,8 +27,13 @@ public:
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // The style's own sunken panel where the style draws one, else Qt's plain sunken panel.
+    void take_border_from_style();
+    bool style_draws_border() const;
+
     QString whole_text;
 };

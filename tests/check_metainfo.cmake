@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # Checks AppStream metadata with `appstreamcli validate --pedantic --no-net`: it must pass, and
-# every note that it prints must be one of those explained below.
+# every note that it prints must be one of those explained below. The verdict's own words are
+# matched, not the mark before them, which appstreamcli writes only in a UTF-8 locale.
 # Usage: cmake -DMETAINFO=.../org.valdremo.valdremo.metainfo.xml -P check_metainfo.cmake
 execute_process(COMMAND appstreamcli --version OUTPUT_VARIABLE version_text)
 string(REGEX MATCH "[0-9]+\\.[0-9]+(\\.[0-9]+)?" appstream_version "${version_text}")
@@ -30,7 +31,7 @@ foreach(note IN LISTS notes)
         list(APPEND unexplained "${note}")
     endif()
 endforeach()
-if(NOT result EQUAL 0 OR NOT report MATCHES "✔ Validation was successful" OR unexplained)
+if(NOT result EQUAL 0 OR NOT report MATCHES "Validation was successful" OR unexplained)
     message(FATAL_ERROR "appstreamcli ${appstream_version} validate: ${report}")
 endif()
 message("appstreamcli ${appstream_version} validates ${METAINFO}: ${report}")

@@ -47,7 +47,7 @@ QMap<QString, QString> reported_values(const QByteArray &output, const QByteArra
 QString start_session_bus(QProcess &bus)
 {
     bus.start(QStringLiteral("dbus-daemon"),
-        { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-            QStringLiteral("--print-address=1") });
+        { QStringLiteral("--config-file=" VALDREMO_SESSION_BUS_CONFIG), QStringLiteral("--nofork"),
+            QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1") });
     return QString::fromLatin1(read_until(bus, "\n").trimmed());
 }

@@ -46,5 +46,6 @@ QByteArray read_until(QProcess &child, const QByteArray &marker);
 // mode ends each line with "\r\n").
 QMap<QString, QString> reported_values(const QByteArray &output, const QByteArray &prefix);
 
-// Starts a session bus of a test's own in bus; its address, or empty if it did not start.
+// Starts a session bus of a test's own in bus, with none of the machine's services
+// (session-bus.conf); its address, or empty if it did not start.
 QString start_session_bus(QProcess &bus);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -69,4 +70,61 @@ QMap<QString, double> text_contrasts(const QWidget &root, const QImage &image)
     for (const QLabel *caption : root.findChild<QGroupBox *>()->findChildren<QLabel *>())
         measure(caption->text(), caption, 0);
     return contrasts;
+}
+
+namespace {
+
+QRect status_area(const QWidget &root)
+{
+    const auto *status_bar = root.findChild<StatusLine *>(u"status_bar"_s);
+    return { status_bar->mapTo(&root, QPoint(0, 0)), status_bar->size() };
+}
+
+} // namespace
+
+QMap<QString, double> status_border_contrasts(const QWidget &root, const QImage &image)
+{
+    const QRect area = status_area(root);
+    const QColor outside = image.pixelColor(area.center().x(), area.top() - 3);
+    const QPoint centre = area.center();
+    const std::tuple<QString, QPoint, QPoint> edges[] = {
+        { u"top"_s, { centre.x(), area.top() }, { 0, 1 } },
+        { u"bottom"_s, { centre.x(), area.bottom() }, { 0, -1 } },
+        { u"left"_s, { area.left(), centre.y() }, { 1, 0 } },
+        { u"right"_s, { area.right(), centre.y() }, { -1, 0 } },
+    };
+    QMap<QString, double> contrasts;
+    for (const auto &[edge, point, inwards] : edges) {
+        double best = 1;
+        for (int depth = 0; depth < 3; ++depth)
+            best = std::max(best, contrast(image.pixelColor(point + depth * inwards), outside));
+        contrasts[edge] = best;
+    }
+    return contrasts;
+}
+
+bool status_text_inside_border(const QWidget &root, const QImage &image)
+{
+    const auto *status_bar = root.findChild<StatusLine *>(u"status_bar"_s);
+    const QRect area = status_area(root);
+    const QRect inside = QRect(
+        area.topLeft() + status_bar->contentsRect().topLeft(), status_bar->contentsRect().size());
+    // The text's ink: what stands out from the most frequent colour inside the border, which is
+    // the line's background.
+    std::map<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    const QRgb background = std::max_element(counts.begin(), counts.end(), [](auto a, auto b) {
+        return a.second < b.second;
+    })->first;
+    const auto is_ink
+        = [&](int x, int y) { return contrast(image.pixelColor(x, y), QColor(background)) >= 2; };
+    QRect ink;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (is_ink(x, y))
+                ink |= QRect(x, y, 1, 1);
+    // Inside the border, and touching it nowhere.
+    return !ink.isEmpty() && inside.adjusted(1, 1, -1, -1).contains(ink);
 }

@@ -20,3 +20,11 @@ double ink_contrast(const QImage &window, QRect area);
 // Each text of the program's window (root, grabbed as image) with its ink's contrast: the three
 // fields inside their frames, the status line inside its border, the title and the captions.
 QMap<QString, double> text_contrasts(const QWidget &root, const QImage &image);
+
+// How well the status line's border (in root, grabbed as image) stands out from the window just
+// outside it, edge by edge ("top", "bottom", "left", "right"): of the outer three pixels at the
+// middle of each edge, the one that stands out most. 1 is no border at all.
+QMap<QString, double> status_border_contrasts(const QWidget &root, const QImage &image);
+
+// Whether the status line's text has ink, and all of it lies inside the border.
+bool status_text_inside_border(const QWidget &root, const QImage &image);

@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusReply>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QEventLoop>
@@ -60,6 +62,8 @@ namespace {
 const QString portal_service = u"org.freedesktop.portal.Desktop"_s;
 const QString portal_path = u"/org/freedesktop/portal/desktop"_s;
 const QString settings_interface = u"org.freedesktop.portal.Settings"_s;
+// The test's own connection to its session bus.
+const QString bus_name = u"tst_desktop_colours"_s;
 
 // The colour scheme setting: 0 no preference, 1 dark, 2 light.
 enum Scheme { no_portal = -1, no_preference = 0, dark = 1, light = 2 };
@@ -151,10 +155,12 @@ void tst_desktop_colours::initTestCase()
 {
     bus_address = start_session_bus(session_bus);
     QVERIFY2(!bus_address.isEmpty(), "dbus-daemon did not start");
+    QVERIFY(QDBusConnection::connectToBus(bus_address, bus_name).isConnected());
 }
 
 void tst_desktop_colours::cleanupTestCase()
 {
+    QDBusConnection::disconnectFromBus(bus_name);
     if (session_bus.state() != QProcess::NotRunning) {
         session_bus.terminate();
         session_bus.waitForFinished();
@@ -276,6 +282,12 @@ void tst_desktop_colours::follows_the_desktop_where_qt_does_not()
     QVERIFY(window.waitForFinished(30000));
     QCOMPARE(window.exitStatus(), QProcess::NormalExit);
     QCOMPARE(window.exitCode(), 0);
+    // The program asked for the portal, and the bus started none of the machine's: without the
+    // test's own, nobody owns the name.
+    const QDBusReply<bool> portal_owned
+        = QDBusConnection(bus_name).interface()->isServiceRegistered(portal_service);
+    QVERIFY2(portal_owned.isValid(), qPrintable(portal_owned.error().message()));
+    QCOMPARE(portal_owned.value(), scheme != no_portal);
     if (portal.state() != QProcess::NotRunning) {
         portal.closeWriteChannel();
         QVERIFY(portal.waitForFinished(30000));

@@ -6,6 +6,7 @@
 #include "modal_driver.h"
 #include "qt_settings.h"
 #include "status_line.h"
+#include "text_contrast.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -17,6 +18,9 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -43,6 +47,8 @@ private slots:
     void draws_the_status_text_as_it_is_inside_its_border_data();
     void draws_the_status_text_as_it_is_inside_its_border();
     void draws_a_capitals_accent_whole();
+    void draws_the_status_border_in_each_style_data();
+    void draws_the_status_border_in_each_style();
     void keeps_the_layout_when_resized_data();
     void keeps_the_layout_when_resized();
     void sizes_widgets_in_characters();
@@ -315,6 +321,47 @@ void tst_main_window::draws_a_capitals_accent_whole()
         return rows;
     };
     QCOMPARE(rows_with_ink(drawn), rows_with_ink(alone));
+}
+
+void tst_main_window::draws_the_status_border_in_each_style_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<QString>("where");
+    QTest::newRow("Fusion") << u"Fusion"_s << u"every Qt"_s;
+    QTest::newRow("Breeze") << u"Breeze"_s << u"KDE's package kde-style-breeze"_s;
+    QTest::newRow("Windows 10") << u"windowsvista"_s << u"Windows"_s;
+    QTest::newRow("Windows 11") << u"windows11"_s << u"Windows, from Qt 6.7"_s;
+}
+
+// Each style that users get draws the status line's sunken border, or the line draws one of
+// its own: ink on all four sides, the text inside it.
+void tst_main_window::draws_the_status_border_in_each_style()
+{
+    QFETCH(QString, style);
+    QFETCH(QString, where);
+    if (!QStyleFactory::keys().contains(style, Qt::CaseInsensitive))
+        QSKIP(qPrintable(
+            u"the style %1 is not installed here: it comes with %2"_s.arg(style, where)));
+    const QString style_before = QApplication::style()->name();
+    QApplication::setStyle(style);
+    const auto restore_style = qScopeGuard([&] { QApplication::setStyle(style_before); });
+    QCOMPARE(QApplication::style()->name().toLower(), style.toLower());
+
+    QWidget styled_root;
+    const FileImportApp styled_app(styled_root);
+    styled_root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&styled_root));
+    const QImage image = styled_root.grab().toImage();
+    const QMap<QString, double> border = status_border_contrasts(styled_root, image);
+    QCOMPARE(border.keys(), QStringList({ u"bottom"_s, u"left"_s, u"right"_s, u"top"_s }));
+    for (auto edge = border.cbegin(); edge != border.cend(); ++edge)
+        QVERIFY2(edge.value() > 1.03,
+            qPrintable(u"%1 border: %2:1"_s.arg(edge.key()).arg(edge.value())));
+    QVERIFY(status_text_inside_border(styled_root, image));
+    auto *status_bar = styled_root.findChild<StatusLine *>(u"status_bar"_s);
+    QCOMPARE(status_bar->frameShadow(), QFrame::Sunken);
+    QCOMPARE(int(QAccessible::queryAccessibleInterface(status_bar)->role()),
+        int(QAccessible::StatusBar));
 }
 
 void tst_main_window::keeps_the_layout_when_resized_data()

@@ -4,7 +4,6 @@
 #include "french_catalogue.h"
 #include "open_window.h"
 #include "qt_settings.h"
-#include "status_line.h"
 #include "text_contrast.h"
 
 #include <QApplication>
@@ -17,7 +16,6 @@
 
 #include <cstdio>
 #include <optional>
-#include <tuple>
 #include <windows.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -164,24 +162,9 @@ void tst_windows_look_child_runs::report_look()
     const QMap<QString, double> contrasts = text_contrasts(window.root, image);
     for (auto text = contrasts.cbegin(); text != contrasts.cend(); ++text)
         std::printf("look contrast %s=%.2f\n", qPrintable(text.key()), text.value());
-    auto *status_bar = window.root.findChild<StatusLine *>(u"status_bar"_s);
-    // Its border, edge by edge: the pixel of the outer three that stands out most from the
-    // window just outside it.
-    const QRect status_area(status_bar->mapTo(&window.root, QPoint(0, 0)), status_bar->size());
-    const QColor outside = image.pixelColor(status_area.center().x(), status_area.top() - 3);
-    const QPoint centre = status_area.center();
-    const std::tuple<const char *, QPoint, QPoint> edges[] = {
-        { "top", { centre.x(), status_area.top() }, { 0, 1 } },
-        { "bottom", { centre.x(), status_area.bottom() }, { 0, -1 } },
-        { "left", { status_area.left(), centre.y() }, { 1, 0 } },
-        { "right", { status_area.right(), centre.y() }, { -1, 0 } },
-    };
-    for (const auto &[edge, point, inwards] : edges) {
-        double best = 1;
-        for (int depth = 0; depth < 3; ++depth)
-            best = std::max(best, contrast(image.pixelColor(point + depth * inwards), outside));
-        std::printf("look border %s=%.2f\n", edge, best);
-    }
+    const QMap<QString, double> border = status_border_contrasts(window.root, image);
+    for (auto edge = border.cbegin(); edge != border.cend(); ++edge)
+        std::printf("look border %s=%.2f\n", qPrintable(edge.key()), edge.value());
     std::printf("end of look\n");
     std::fflush(stdout);
 }
