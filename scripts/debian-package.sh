@@ -5,12 +5,15 @@
 # as a user without root: the source package and the binary package, with the tests that need
 # no display server. Puts them in build/debian/.
 #
-# With --check TEST_BUILD, also: lintian on the upload; a second build of the same version, which
-# must give the same bytes; an older version built from the same tree, installed with apt, then
-# the new one over it; the installed menu entry, AppStream metadata and manual pages validated;
-# the installed program started on an X server of its own, its window "Valdremo" closed (by the
-# real-display test of TEST_BUILD); and last `apt-get purge`, which must leave nothing behind.
-# The checks that install run only where no valdremo package is installed already.
+# With --check TEST_BUILD, also: the package's dependency on the Qt ABI it was built with, and
+# a program without RPATH or RUNPATH; lintian on the upload, experimental tags included; a second
+# build of the same version in the C locale, which must give the same bytes; an older version
+# built from the same tree, installed with apt, then the new one over it; the installed menu
+# entry, AppStream metadata and manual pages validated; the package's own as-installed test
+# (debian/tests, by autopkgtest); the installed program started on an X server of its own, its
+# window "Valdremo" closed (by the real-display test of TEST_BUILD); and last `apt-get purge`,
+# which must leave nothing behind. The checks that install run only where no valdremo package is
+# installed already. Two runs at once take turns.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 check=
@@ -41,8 +44,14 @@ as_builder() {
 }
 
 # Every build runs in the same folder, so that the compile cache serves each one, whichever
-# clone it comes from.
+# clone it comes from: a second run at the same time (another checkout, or a package build beside
+# a test run) waits for the first to end instead of taking the folder from under it.
 work=/var/tmp/valdremo-debian-package-$EUID
+exec {lock}>"$work.lock"
+if ! flock --nonblock "$lock"; then
+    echo "Waiting for another package build to finish with $work"
+    flock "$lock"
+fi
 rm -rf "$work"
 mkdir -m 755 "$work"
 trap 'rm -rf "$work"' EXIT
@@ -126,12 +135,27 @@ if [[ -z "$check" ]]; then
     exit 0
 fi
 
+echo "== What the package depends on, and what its program looks for"
+# The Qt whose private API the program uses, exactly, as libqt6core6 provides its ABI here.
+qt_abi=$(dpkg-query -W -f='${Provides}\n' 'libqt6core6*' | grep -o 'qt6-base[a-z-]*abi (= [^)]*)')
+depends=$(dpkg-deb -f "$out/$deb" Depends)
+[[ -n "$qt_abi" && ", $depends," == *", $qt_abi,"* ]] \
+    || { echo "error: Depends ($depends) does not name $qt_abi" >&2; exit 1; }
+echo "Depends: $depends"
+dpkg-deb -x "$out/$deb" "$work/contents"
+if readelf --dynamic "$work/contents/usr/bin/Valdremo" | grep -E '\((RPATH|RUNPATH)\)'; then
+    echo "error: /usr/bin/Valdremo carries a search path of its own" >&2
+    exit 1
+fi
+echo "/usr/bin/Valdremo carries no RPATH or RUNPATH"
+
 echo "== lintian"
 changes=$work/first/valdremo_${package_version}_$(dpkg-architecture -qDEB_HOST_ARCH).changes
-# Every tag that lintian finds is either mended or overridden with its reason in debian/. It
-# runs from the build folder: the builder need not be able to enter the checkout.
-report=$(cd "$work" && as_builder lintian --pedantic --display-info --fail-on error,warning \
-    "$changes" 2>&1) \
+# Every tag that lintian finds, experimental ones included, is either mended or overridden with
+# its reason in debian/. It runs from the build folder: the builder need not be able to enter
+# the checkout.
+report=$(cd "$work" && as_builder lintian --pedantic --display-info --display-experimental \
+    --fail-on error,warning "$changes" 2>&1) \
     || { echo "$report" >&2; echo "error: lintian failed" >&2; exit 1; }
 report=$(grep -Ev '^N: [0-9]+ hints? overridden' <<<"$report" || true)
 [[ -z "$report" ]] || { echo "$report" >&2; echo "error: lintian reports tags" >&2; exit 1; }
@@ -139,8 +163,9 @@ echo "lintian: no tag"
 
 # With the compile cache, the compiler's own output is the first build's where its input is the
 # same; everything else is made again. VALDREMO_NO_CACHE=1 compiles everything again too.
-echo "== The same bytes from a second build"
-DEB_BUILD_OPTIONS=nocheck build second "$package_version" --build=binary
+echo "== The same bytes from a second build, in the C locale"
+# The build must not depend on the builder's locale either: a build root often has only C.
+LC_ALL=C DEB_BUILD_OPTIONS=nocheck build second "$package_version" --build=binary
 for package in "$work"/first/*.deb; do
     cmp "$package" "$work/second/${package##*/}" \
         || { echo "error: ${package##*/} differs from one build to the next" >&2; exit 1; }
@@ -178,6 +203,10 @@ for page in /usr/share/man/man1/Valdremo.1.gz /usr/share/man/fr/man1/Valdremo.1.
         || { echo "error: man -l $page shows nothing" >&2; exit 1; }
 done
 echo "man -l renders both manual pages"
+echo "== The package's own tests as installed (autopkgtest, on this machine)"
+tested=$(as_root autopkgtest --no-built-binaries "$out/$deb" "$work/tree/" -- null 2>&1) \
+    || { echo "$tested" >&2; echo "error: autopkgtest failed" >&2; exit 1; }
+grep -E '^(smoke|the window|the program) ' <<<"$tested"
 started=$(VALDREMO_PROGRAM=/usr/bin/Valdremo QT_QPA_PLATFORM=xcb \
     scripts/with-own-xvfb.sh "$check/tests/tst_real_display" \
     closing_the_window_ends_the_program_with_status_0 2>&1) \

@@ -14,7 +14,7 @@ case "${1:-}" in
 --tests) packages+=(xvfb xclip libxcb1-dev locales libc-l10n clang-format clang-tidy
     desktop-file-utils weston wl-clipboard xdotool mutter kwin-wayland dbus-daemon
     qt6-gtk-platformtheme ccache build-essential debhelper dpkg-dev lintian appstream man-db
-    shellcheck fonts-noto-core fonts-cantarell)
+    shellcheck fonts-noto-core fonts-cantarell autopkgtest)
     # Debian 13 is tested as a desktop user's machine: with the desktop's portals, and KDE's
     # Breeze style and Plasma's platform theme for Qt 6, which Debian 12 does not have. The
     # tests must take nothing of them but what they ask for.
@@ -24,7 +24,7 @@ case "${1:-}" in
     ;;
 --windows) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
     binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine fonts-wine xvfb zstd msitools wixl
-    osslsigncode openssl python3 faketime zip) ;;
+    osslsigncode openssl python3 faketime zip python3-fonttools fonts-noto-core) ;;
 --debian13) packages+=(debootstrap debian-archive-keyring util-linux git) ;;
 --screenshots) packages+=(xvfb xdotool xclip imagemagick optipng) ;;
 esac

@@ -42,6 +42,38 @@ register_fonts() {
     registry_set "$font_registry" 'Liberation Sans (TrueType)' LiberationSans-Regular.ttf
     registry_set "$font_registry" 'Liberation Sans Bold (TrueType)' LiberationSans-Bold.ttf
     registry_set 'HKCU\Software\Wine\Fonts\Replacements' Arial 'Liberation Sans'
+    # Qt's DirectWrite sees none of Wine's replacements, and takes a face by its full name: the
+    # title's Arial is a copy of Liberation Sans named so, and the font table's Noto Sans a copy
+    # whose regular face's full name is its family's, as Windows' own fonts have them.
+    named_font_copy /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
+        "$fonts/arial.ttf" Arial Regular Arial
+    named_font_copy /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf \
+        "$fonts/arialbd.ttf" Arial Bold 'Arial Bold'
+    named_font_copy /usr/share/fonts/truetype/noto/NotoSans-Regular.ttf \
+        "$fonts/notosans.ttf" 'Noto Sans' Regular 'Noto Sans'
+    registry_set "$font_registry" 'Arial (TrueType)' arial.ttf
+    registry_set "$font_registry" 'Arial Bold (TrueType)' arialbd.ttf
+    registry_set "$font_registry" 'Noto Sans (TrueType)' notosans.ttf
+}
+
+# A copy of a font whose family, style and full name are those given: with Debian's fontTools,
+# whichever python3 comes first on the PATH.
+named_font_copy() { # SOURCE TARGET FAMILY STYLE FULL_NAME
+    /usr/bin/python3 - "$@" <<'EOF'
+import sys
+from fontTools.ttLib import TTFont
+
+source, target, family, style, full_name = sys.argv[1:]
+font = TTFont(source, recalcTimestamp=False)
+names = font["name"]
+# The typographic family and style, where the source has them, would name it as before.
+names.names = [name for name in names.names if name.nameID not in (16, 17)]
+for name_id, text in ((1, family), (2, style), (4, full_name),
+                      (6, full_name.replace(" ", "-"))):
+    names.setName(text, name_id, 3, 1, 0x409)
+    names.setName(text, name_id, 1, 0, 0)
+font.save(target)
+EOF
 }
 
 stop_wine() {

@@ -100,7 +100,8 @@ bool StatusLine::style_draws_border() const
     option.rect = probe.rect();
     style()->drawControl(QStyle::CE_ShapedFrame, &option, &painter, this);
     painter.end();
-    const int depth = qMax(1, frameWidth());
+    // A style may draw its border a pixel or two inside the line's edge (Windows 11's).
+    const int depth = qMax(3, frameWidth());
     const auto edge_drawn = [&](QPoint from, QPoint inwards) {
         for (int step = 0; step < depth; ++step)
             if (qAlpha(probe.pixel(from + step * inwards)) > 0)

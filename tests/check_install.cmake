@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Installs the build into a scratch prefix and checks what a Linux machine gets: the executable,
-# a desktop entry that desktop-file-validate accepts, AppStream metadata that appstreamcli accepts
-# and that launches that entry, and the manual pages in English and French.
+# with no RPATH or RUNPATH of its own, a desktop entry that desktop-file-validate accepts,
+# AppStream metadata that appstreamcli accepts and that launches that entry, and the manual pages
+# in English and French.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
     OUTPUT_QUIET RESULT_VARIABLE result)
@@ -26,6 +27,11 @@ function(expect_silent_success)
     endif()
 endfunction()
 expect_silent_success(desktop-file-validate "${PREFIX}/${desktop_entry}")
+execute_process(COMMAND "${READELF}" --dynamic "${PREFIX}/bin/Valdremo"
+    RESULT_VARIABLE result OUTPUT_VARIABLE dynamic_section)
+if(NOT result EQUAL 0 OR dynamic_section MATCHES "\\((RPATH|RUNPATH)\\)")
+    message(FATAL_ERROR "the installed program carries a search path of its own:\n${dynamic_section}")
+endif()
 set(METAINFO "${PREFIX}/${metainfo}")
 include(${CMAKE_CURRENT_LIST_DIR}/check_metainfo.cmake)
 file(READ "${PREFIX}/${metainfo}" metadata)

@@ -1,24 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "child_run.h"
-#include "event_seen.h"
-#include "fixture_files.h"
 #include "open_window.h"
 #include "running_program.h"
-#include "text_contrast.h"
+#include "window_report.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontInfo>
 #include <QProcess>
-#include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWindow>
-
-#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -74,9 +67,6 @@ const DesktopFont noto_sans_10 { "Noto Sans", 10, VALDREMO_NOTO_FONTS, "fonts-no
 const DesktopFont cantarell_11 { "Cantarell", 11, VALDREMO_CANTARELL_FONTS, "fonts-cantarell" };
 const DesktopFont dejavu_sans_16 { "DejaVu Sans", 16, VALDREMO_DEJAVU_FONTS, "fonts-dejavu-core" };
 
-// The main frame's padding below the status line.
-constexpr int padding = 20;
-
 bool write_file(const QString &path, const QByteArray &contents)
 {
     QFile file(path);
@@ -104,17 +94,6 @@ bool write_fontconfig(const QString &path, const DesktopFont &font)
 QString font_text(const DesktopFont &font)
 {
     return QLatin1StringView(font.family) + u' ' + QString::number(font.point_size);
-}
-
-QSize size_of(const QString &reported)
-{
-    const QStringList parts = reported.split(u'x');
-    return parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize();
-}
-
-QByteArray size_text(QSize size)
-{
-    return QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
 }
 
 } // namespace
@@ -210,12 +189,12 @@ void tst_desktop_fonts::fits_its_content_in_each_desktop_font()
     QProcess window;
     window.setProcessEnvironment(environment);
     window.start(QCoreApplication::applicationFilePath(), { u"report_window"_s });
-    const QByteArray output = read_until(window, "end of window\n");
+    const QByteArray output = read_until(window, "end of window");
     QVERIFY2(window.state() == QProcess::NotRunning || window.waitForFinished(30000),
         output.constData());
     const QByteArray errors = window.readAllStandardError();
-    QVERIFY2(output.contains("end of window\n") && window.exitCode() == 0,
-        (output + errors).constData());
+    QVERIFY2(
+        output.contains("end of window") && window.exitCode() == 0, (output + errors).constData());
     const QMap<QString, QString> seen = reported_values(output, "window ");
 
     QVERIFY2(seen[u"font"_s] == font_text(font),
@@ -223,82 +202,18 @@ void tst_desktop_fonts::fits_its_content_in_each_desktop_font()
             seen[u"font"_s], font_text(font), QLatin1StringView(font.package))));
     if (!style.isEmpty())
         QCOMPARE(seen[u"style"_s].toLower(), style.toLower());
-    const QSize size = size_of(seen[u"size"_s]);
-    const QSize minimum = size_of(seen[u"minimum"_s]);
-    const int status_bottom = seen[u"status bottom"_s].toInt();
-    qInfo("%s, style %s: the window is %dx%d", qPrintable(seen[u"font"_s]),
-        qPrintable(seen[u"style"_s]), size.width(), size.height());
-
-    // 600 by 400, or as much more as the content needs, and no band below the status line.
-    QCOMPARE(size.width(), qMax(600, minimum.width()));
-    QCOMPARE(size.height(), qMax(400, status_bottom + 1 + padding));
-    QCOMPARE(minimum.height(), status_bottom + 1 + padding);
-    if (exact_size.isValid())
-        QCOMPARE(size, exact_size);
+    verify_window_report(seen, exact_size);
     if (font.point_size >= 16)
-        QVERIFY2(size.height() > 400, "a large text size must make the window taller");
-    QVERIFY2(seen[u"cut"_s].isEmpty(), qPrintable(u"cut: "_s + seen[u"cut"_s]));
-    QCOMPARE(size_of(seen[u"on screen"_s]), size);
-    QCOMPARE(size_of(seen[u"size after a long name"_s]), size);
-    QCOMPARE(seen[u"status text inside its border"_s], u"yes"_s);
-    for (const char *edge : { "top", "bottom", "left", "right" }) {
-        const QString border = seen[u"border "_s + QLatin1StringView(edge)];
-        QVERIFY2(border.toDouble() > 1.03,
-            qPrintable(
-                u"the status line's %1 border: %2:1"_s.arg(QLatin1StringView(edge), border)));
-    }
+        QVERIFY2(reported_size(seen[u"size"_s]).height() > 400,
+            "a large text size must make the window taller");
 }
 
-// A child run: the whole program as the desktop starts it, measured, then again once a file
-// with a 200-character name is shown.
+// A child run: the whole program as the desktop starts it, measured.
 void tst_desktop_fonts_child_runs::report_window()
 {
     RunningProgram program;
     OpenWindow window(program);
-    QVERIFY(QTest::qWaitForWindowExposed(&window.root));
-    QCoreApplication::processEvents();
-    QWidget &root = window.root;
-    const QFontInfo font(QApplication::font());
-    std::printf("window font=%s %d\n", qPrintable(font.family()), font.pointSize());
-    std::printf("window style=%s\n", qPrintable(QApplication::style()->name()));
-    std::printf("window size=%s\n", size_text(root.size()).constData());
-    std::printf("window on screen=%s\n", size_text(root.windowHandle()->size()).constData());
-    std::printf("window minimum=%s\n", size_text(root.minimumSize()).constData());
-    auto *status_bar = root.findChild<QWidget *>(u"status_bar"_s);
-    const QRect status_area(status_bar->mapTo(&root, QPoint(0, 0)), status_bar->size());
-    std::printf("window status bottom=%d\n", status_area.bottom());
-    // Cut: outside the window, or smaller than the least that its content needs.
-    QStringList cut;
-    for (const QWidget *widget : root.findChildren<QWidget *>()) {
-        if (!widget->isVisible() || widget->isWindow())
-            continue;
-        const QRect area(widget->mapTo(&root, QPoint(0, 0)), widget->size());
-        const QSize least = widget->minimumSizeHint().expandedTo(widget->minimumSize());
-        if (!root.rect().contains(area) || area.width() < least.width()
-            || area.height() < least.height())
-            cut << widget->metaObject()->className() + (u' ' + widget->objectName());
-    }
-    std::printf("window cut=%s\n", qPrintable(cut.join(u", "_s)));
-    const QImage image = root.grab().toImage();
-    const QMap<QString, double> border = status_border_contrasts(root, image);
-    for (auto edge = border.cbegin(); edge != border.cend(); ++edge)
-        std::printf("window border %s=%.2f\n", qPrintable(edge.key()), edge.value());
-    std::printf("window status text inside its border=%s\n",
-        status_text_inside_border(root, image) ? "yes" : "no");
-
-    QTemporaryDir folder;
-    const QString path = make_file_of_size(
-        folder.filePath(u"Relevé exporté "_s + QString(181, u'x') + u".pdf"_s), 1536);
-    QVERIFY(!path.isEmpty());
-    window.driver.expect(choose_file(path));
-    window.click(u"Sélectionner un fichier"_s);
-    window.verify_dialogs_answered();
-    // The layout takes in the new texts before the status line is repainted with them.
-    const EventSeen status_painted(*status_bar, QEvent::Paint);
-    QTRY_VERIFY(status_painted.count() > 0);
-    std::printf("window size after a long name=%s\n", size_text(root.size()).constData());
-    std::printf("end of window\n");
-    std::fflush(stdout);
+    ::report_window(window);
 }
 
 VALDREMO_TEST_MAIN_WITH_CHILD_RUNS(tst_desktop_fonts, tst_desktop_fonts_child_runs)
