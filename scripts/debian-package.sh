@@ -137,7 +137,7 @@ fi
 
 echo "== What the package depends on, and what its program looks for"
 # The Qt whose private API the program uses, exactly, as libqt6core6 provides its ABI here.
-qt_abi=$(dpkg-query -W -f='${Provides}\n' 'libqt6core6*' | grep -o 'qt6-base[a-z-]*abi (= [^)]*)')
+qt_abi=$(dpkg-query -W -f='${Provides}\n' 'libqt6core6*' | grep -o 'qt6-base[a-z-]*abi [^,]*')
 depends=$(dpkg-deb -f "$out/$deb" Depends)
 [[ -n "$qt_abi" && ", $depends," == *", $qt_abi,"* ]] \
     || { echo "error: Depends ($depends) does not name $qt_abi" >&2; exit 1; }
