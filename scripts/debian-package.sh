@@ -206,7 +206,7 @@ echo "man -l renders both manual pages"
 echo "== The package's own tests as installed (autopkgtest, on this machine)"
 tested=$(as_root autopkgtest --no-built-binaries "$out/$deb" "$work/tree/" -- null 2>&1) \
     || { echo "$tested" >&2; echo "error: autopkgtest failed" >&2; exit 1; }
-grep -E '^(smoke|the window|the program) ' <<<"$tested"
+grep -E '^(smoke|the window|the program) ' <<<"$tested" | uniq
 started=$(VALDREMO_PROGRAM=/usr/bin/Valdremo QT_QPA_PLATFORM=xcb \
     scripts/with-own-xvfb.sh "$check/tests/tst_real_display" \
     closing_the_window_ends_the_program_with_status_0 2>&1) \
