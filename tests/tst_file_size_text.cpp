@@ -31,11 +31,19 @@ class tst_file_size_text : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
     void writes_the_expected_text_data();
     void writes_the_expected_text();
     void agrees_with_exact_rounding_everywhere();
     void ignores_a_french_locale();
 };
+
+// A function that changes the locale and fails halfway leaves it to the next one otherwise.
+void tst_file_size_text::cleanup()
+{
+    QLocale::setDefault(QLocale::c());
+    std::setlocale(LC_ALL, "C");
+}
 
 void tst_file_size_text::writes_the_expected_text_data()
 {
@@ -105,9 +113,6 @@ void tst_file_size_text::ignores_a_french_locale()
     QCOMPARE(FileImportApp::format_file_size(1536), QStringLiteral("1.5 Ko"));
     QCOMPARE(FileImportApp::format_file_size(1048524), QStringLiteral("1023.9 Ko"));
     QCOMPARE(FileImportApp::format_file_size(5905580032), QStringLiteral("5.5 Go"));
-
-    QLocale::setDefault(QLocale::c());
-    std::setlocale(LC_ALL, "C");
 }
 
 QTEST_GUILESS_MAIN(tst_file_size_text)
