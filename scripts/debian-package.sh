@@ -5,20 +5,16 @@
 # as a user without root: the source package and the binary package, with the tests that need
 # no display server. Puts them in build/debian/.
 #
-# With --check TEST_BUILD, also: the package's dependency on the Qt ABI it was built with, and
-# a program without RPATH or RUNPATH; lintian on the upload, experimental tags included; a second
-# build of the same version in the C locale, which must give the same bytes; an older version
-# built from the same tree, installed with apt, then the new one over it; the installed menu
-# entry, AppStream metadata and manual pages validated; the package's own as-installed test
-# (debian/tests, by autopkgtest); the installed program started on an X server of its own, its
-# window "Valdremo" closed (by the real-display test of TEST_BUILD); and last `apt-get purge`,
-# which must leave nothing behind. The checks that install run only where no valdremo package is
-# installed already. Two runs at once take turns.
+# With --check, also: the package's dependency on the Qt ABI it was built with, and a program
+# without RPATH or RUNPATH; lintian on the upload, experimental tags included; a second build of
+# the same version in the C locale, which must give the same bytes; and an older version built
+# from the same tree, in build/debian/older/, from which scripts/apt-repository-test.sh upgrades
+# through the apt repository. Two runs at once take turns.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 check=
 if [[ "${1:-}" == --check ]]; then
-    check=$(realpath "${2:?--check needs the test build folder}")
+    check=yes
 fi
 project=$PWD
 out=$project/build/debian
@@ -31,9 +27,6 @@ case $release in
 *) echo "error: Debian $release is neither Debian 12 nor 13" >&2; exit 1 ;;
 esac
 
-as_root() {
-    if [[ $EUID -eq 0 ]]; then "$@"; else sudo "$@"; fi
-}
 # Root builds as nobody, in folders of nobody's own; anyone else builds as themselves.
 as_builder() {
     if [[ $EUID -eq 0 ]]; then
@@ -172,63 +165,12 @@ for package in "$work"/first/*.deb; do
 done
 sha256sum "$work"/first/*.deb "$work"/second/*.deb | sed "s,$work/,,"
 
-if dpkg-query -W -f='${db:Status-Status}' valdremo 2>/dev/null | grep -qx installed; then
-    echo "== Installing skipped: a valdremo package is installed on this machine already"
-    exit 0
-fi
-
-apt_get() { # COMMAND ARGUMENTS...: apt-get's chatter shown only when it fails
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get -y -q "$@" >"$work/apt.log" 2>&1 \
-        || { cat "$work/apt.log" >&2; exit 1; }
-}
-
-echo "== An older version, then this one over it"
+# The version that an upgrade starts from, for the apt repository's test
+# (scripts/apt-repository-test.sh): built from the same tree, without its tests.
+echo "== An older version, to upgrade from"
 older=$upstream-0+deb$release
 DEB_BUILD_OPTIONS=nocheck build older "$older" --build=binary
-apt_get install "$work/older/valdremo_${older}_$(dpkg-architecture -qDEB_HOST_ARCH).deb"
-[[ "$(dpkg-query -W -f='${Version}' valdremo)" == "$older" ]] || exit 1
-apt_get install "$out/$deb"
-[[ "$(dpkg-query -W -f='${Version}' valdremo)" == "$package_version" ]] \
-    || { echo "error: apt did not replace $older with $package_version" >&2; exit 1; }
-echo "apt replaced $older with $package_version"
-
-echo "== What the package installed"
-desktop-file-validate /usr/share/applications/valdremo.desktop
-cmake -DMETAINFO=/usr/share/metainfo/org.valdremo.valdremo.metainfo.xml \
-    -P tests/check_metainfo.cmake
-for page in /usr/share/man/man1/Valdremo.1.gz /usr/share/man/fr/man1/Valdremo.1.gz; do
-    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
-    [[ -z "$warnings" ]] || { echo "$warnings" >&2; echo "error: man -l $page" >&2; exit 1; }
-    LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null | grep -q Valdremo \
-        || { echo "error: man -l $page shows nothing" >&2; exit 1; }
-done
-echo "man -l renders both manual pages"
-echo "== The package's own tests as installed (autopkgtest, on this machine)"
-tested=$(as_root autopkgtest --no-built-binaries "$out/$deb" "$work/tree/" -- null 2>&1) \
-    || { echo "$tested" >&2; echo "error: autopkgtest failed" >&2; exit 1; }
-grep -E '^(smoke|the window|the program) ' <<<"$tested" | uniq
-started=$(VALDREMO_PROGRAM=/usr/bin/Valdremo QT_QPA_PLATFORM=xcb \
-    scripts/with-own-xvfb.sh "$check/tests/tst_real_display" \
-    closing_the_window_ends_the_program_with_status_0 2>&1) \
-    || { echo "$started" >&2; echo "error: the installed program did not start and end" >&2; exit 1; }
-grep -E '^(PASS|Totals)' <<<"$started"
-
-echo "== apt-get purge"
-mapfile -t installed < <(dpkg -L valdremo | grep -v '^/\.$')
-apt_get purge valdremo
-left=()
-for path in "${installed[@]}"; do
-    # Folders that other packages share stay, as they should; the package's own go.
-    if [[ -f "$path" || -L "$path" ]] || [[ -d "$path" && "$path" == */valdremo ]]; then
-        left+=("$path")
-    fi
-done
-((${#left[@]} == 0)) || { printf 'left behind: %s\n' "${left[@]}" >&2; exit 1; }
-if dpkg-query -W valdremo >/dev/null 2>&1; then
-    echo "error: dpkg still knows valdremo after the purge" >&2
-    exit 1
-fi
-echo "purged: none of its ${#installed[@]} paths is left, and dpkg no longer knows it"
-
+mkdir -p "$out/older"
+cp "$work/older/valdremo_${older}_$(dpkg-architecture -qDEB_HOST_ARCH).deb" "$out/older/"
 echo "== $deb: $(stat -c %s "$out/$deb") bytes, installed size" \
     "$(dpkg-deb -f "$out/$deb" Installed-Size) KiB, built with its tests in $build_seconds s"

@@ -9,6 +9,11 @@
 # nothing stays mounted however it ends, and the tests run without a network, in a network
 # namespace of their own, where no X server of this machine can be met. Runs as root or via
 # sudo.
+#   scripts/debian13.sh                            the test command, as above
+#   scripts/debian13.sh package                    only the Debian package, into build/debian13/
+#   scripts/debian13.sh apt-repository-test URL    scripts/apt-repository-test.sh in the root,
+#                                                  on the last run's builds, with this machine's
+#                                                  network, where URL's server runs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ $EUID -ne 0 ]]; then
@@ -72,8 +77,20 @@ root_command() {
     printf ' LANG=C.UTF-8 CI=%q VALDREMO_COMMITTED_TREE=/valdremo-committed.tar bash -c %q' \
         "${CI:-}" "cd /valdremo && $1"
 }
+if [[ "${1:-}" == apt-repository-test ]]; then
+    address=${2:?apt-repository-test needs the address of the served releases}
+    in_root bash -c "$(root_command "scripts/apt-repository-test.sh $address build/tests \
+        build/debian/valdremo_*+deb13.dsc")"
+    exit 0
+fi
 echo "== Debian 13 root: packages"
 in_root bash -c "$(root_command 'scripts/setup.sh --tests')"
+if [[ "${1:-}" == package ]]; then
+    in_root --net bash -c "$(root_command 'scripts/debian-package.sh')"
+    mkdir -p build/debian13
+    cp "$root"/valdremo/build/debian/valdremo_*+deb13_amd64.deb build/debian13/
+    exit 0
+fi
 echo "== Debian 13 root: the test command"
 in_root --net bash -c "$(root_command 'scripts/test.sh')"
 echo "== Debian 13 leg took $((SECONDS - start)) s"

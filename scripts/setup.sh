@@ -4,6 +4,7 @@
 #   --tests        what the tests and the Debian package's build and checks need
 #   --windows      what the Windows build and Wine need
 #   --debian13     what makes the Debian 13 root of scripts/debian13.sh
+#   --release      what scripts/release.sh and its test need beside the packages' builds
 #   --screenshots  what scripts/screenshots.sh needs beside the Windows build's
 # Does nothing slow when everything is already there. Runs as root or via sudo.
 set -euo pipefail
@@ -26,6 +27,8 @@ case "${1:-}" in
     binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine fonts-wine xvfb zstd msitools wixl
     osslsigncode openssl python3 faketime zip python3-fonttools fonts-noto-core) ;;
 --debian13) packages+=(debootstrap debian-archive-keyring util-linux git) ;;
+--release) packages+=(apt-utils gnupg gpgv msitools python3 xz-utils git python3-jsonschema
+    python3-yaml) ;;
 --screenshots) packages+=(xvfb xdotool xclip imagemagick optipng) ;;
 esac
 

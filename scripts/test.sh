@@ -70,5 +70,5 @@ in_desktop_session kde ctest --test-dir build/tests --output-on-failure -j "$job
 
 # Built from the committed files only: the package is what a release would publish.
 package_start=$SECONDS
-scripts/debian-package.sh --check build/tests
+scripts/debian-package.sh --check
 echo "== Debian package took $((SECONDS - package_start)) s"

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Installs Valdremo from its apt repository as a user of this Debian release would, from the
+# releases that scripts/release-test.sh serves under BASE_URL: the key and the .sources file put
+# in place, `apt-get update` and `apt-get install valdremo` from the older release, then
+# `apt-get update && apt-get upgrade` from the current one, which published itself over the
+# older. Then what the package installed is checked (its menu entry, AppStream metadata and
+# manual pages, the package's own as-installed test, and the program started and closed on an X
+# server of its own by TEST_BUILD's real-display test); a repository whose Packages was altered,
+# and one whose Release another key signed, are each refused by `apt-get update`, with nothing
+# taken from them; and last `apt-get purge` leaves nothing behind. Runs as root, on a machine
+# where no valdremo package is installed.
+# Usage: scripts/apt-repository-test.sh BASE_URL TEST_BUILD SOURCE_PACKAGE.dsc
+set -euo pipefail
+cd "$(dirname "$0")/.."
+base=${1:?the address under which the releases are served}
+check=$(realpath "${2:?the test build folder}")
+source_package=$(realpath "${3:?the source package (.dsc)}")
+suite=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
+work=$(mktemp -d)
+# apt downloads as its own user, _apt, which must be able to write here.
+chmod 755 "$work"
+sources=/etc/apt/sources.list.d/valdremo.sources
+key=/etc/apt/keyrings/valdremo.asc
+
+fail() {
+    echo "error: apt repository on $suite: $*" >&2
+    exit 1
+}
+clean_up() {
+    rm -f "$sources" "$key"
+    rm -rf "$work" /var/lib/apt/lists/127.0.0.1*
+}
+trap clean_up EXIT
+if dpkg-query -W -f='${db:Status-Status}' valdremo 2>/dev/null | grep -qx installed; then
+    echo "== apt repository on $suite: skipped, a valdremo package is installed already"
+    exit 0
+fi
+
+# apt reads only Valdremo's source here: nothing else of the machine is updated or upgraded.
+only_ours=(-o Dir::Etc::SourceList="$sources" -o Dir::Etc::SourceParts="$work/no-parts")
+mkdir "$work/no-parts"
+apt_get() { # COMMAND ARGUMENTS...: apt-get's chatter shown only when it fails
+    env DEBIAN_FRONTEND=noninteractive apt-get -q -y "${only_ours[@]}" "$@" >"$work/apt.log" 2>&1 \
+        || { cat "$work/apt.log" >&2; return 1; }
+}
+installed_version() { dpkg-query -W -f='${Version}' valdremo 2>/dev/null; }
+# The release's own .sources file, as a user downloads it; it names the address where the
+# release is published, which is this test's server here.
+use_release() { # NAME
+    /usr/lib/apt/apt-helper download-file "$base/$1/apt/valdremo-$suite.sources" "$work/sources" \
+        >/dev/null || fail "no valdremo-$suite.sources in $1"
+    sed "s|^URIs: .*|URIs: $base/$1/apt|" "$work/sources" >"$sources"
+    rm -rf /var/lib/apt/lists/127.0.0.1*
+}
+
+echo "== apt repository on $suite: the key and the .sources file, as a user puts them"
+mkdir -p /etc/apt/keyrings
+/usr/lib/apt/apt-helper download-file "$base/current/apt/valdremo.asc" "$work/valdremo.asc" \
+    >/dev/null
+install -m 644 "$work/valdremo.asc" "$key"
+use_release older
+cat "$sources"
+
+echo "== apt repository on $suite: apt-get install valdremo"
+apt_get update || fail "apt-get update failed"
+apt_get install valdremo || fail "apt-get install valdremo failed"
+older=$(installed_version)
+[[ "$older" == *-0+deb* ]] || fail "apt installed $older, not the older release's version"
+echo "installed $older"
+
+echo "== apt repository on $suite: apt-get update && apt-get upgrade"
+use_release current
+apt_get update || fail "apt-get update failed"
+apt_get upgrade || fail "apt-get upgrade failed"
+current=$(installed_version)
+[[ "$current" == *-1+deb* ]] || fail "apt-get upgrade left $current"
+echo "upgraded $older to $current"
+
+echo "== apt repository on $suite: what the package installed"
+desktop-file-validate /usr/share/applications/valdremo.desktop
+cmake -DMETAINFO=/usr/share/metainfo/org.valdremo.valdremo.metainfo.xml \
+    -P tests/check_metainfo.cmake
+for page in /usr/share/man/man1/Valdremo.1.gz /usr/share/man/fr/man1/Valdremo.1.gz; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
+    [[ -z "$warnings" ]] || { echo "$warnings" >&2; fail "man -l $page"; }
+    LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$page" 2>/dev/null | grep -q Valdremo \
+        || fail "man -l $page shows nothing"
+done
+echo "man -l renders both manual pages"
+# The package's own as-installed test, on the package that apt installed.
+tested=$(autopkgtest --no-built-binaries "$source_package" -- null 2>&1) \
+    || { echo "$tested" >&2; fail "autopkgtest failed"; }
+grep -E '^(smoke|the window|the program) ' <<<"$tested" | uniq
+started=$(VALDREMO_PROGRAM=/usr/bin/Valdremo QT_QPA_PLATFORM=xcb \
+    scripts/with-own-xvfb.sh "$check/tests/tst_real_display" \
+    closing_the_window_ends_the_program_with_status_0 2>&1) \
+    || { echo "$started" >&2; fail "the installed program did not start and end"; }
+grep -E '^(PASS|Totals)' <<<"$started"
+
+for refused in altered-packages other-key; do
+    echo "== apt repository on $suite: apt-get update refuses the release with $refused"
+    use_release "$refused"
+    if env apt-get -q "${only_ours[@]}" update >"$work/apt.log" 2>&1; then
+        cat "$work/apt.log" >&2
+        fail "apt-get update took the release with $refused"
+    fi
+    grep -E '^(E|W): ' "$work/apt.log" | sed "s|$base/||" | head -n 3
+    # Nothing of it is known: no version of valdremo but the one installed.
+    candidates=$(apt-cache "${only_ours[@]}" madison valdremo)
+    [[ -z "$candidates" ]] || { echo "$candidates" >&2; fail "apt knows packages from $refused"; }
+    [[ "$(installed_version)" == "$current" ]] || fail "the installed version changed"
+done
+
+echo "== apt repository on $suite: apt-get purge"
+mapfile -t installed < <(dpkg -L valdremo | grep -v '^/\.$')
+apt_get purge valdremo || fail "apt-get purge failed"
+left=()
+for path in "${installed[@]}"; do
+    # Folders that other packages share stay, as they should; the package's own go.
+    if [[ -f "$path" || -L "$path" ]] || [[ -d "$path" && "$path" == */valdremo ]]; then
+        left+=("$path")
+    fi
+done
+((${#left[@]} == 0)) || { printf 'left behind: %s\n' "${left[@]}" >&2; fail "purge left files"; }
+dpkg-query -W valdremo >/dev/null 2>&1 && fail "dpkg still knows valdremo after the purge"
+echo "purged: none of its ${#installed[@]} paths is left, and dpkg no longer knows it"

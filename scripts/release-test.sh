@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Proves scripts/release.sh on what the test command built, with a release key made for the run
+# (Ed25519, in a keyring of the run's own) and the packages signed with the signing test's
+# certificate: an older release, then this one published over it (--previous). Then it checks
+# the release as its users meet it: the checksums and their signature (sha256sum, gpgv), the
+# Windows Package Manager's manifests against their schemas and the files, and the apt
+# repository, served on 127.0.0.1 by a server of the run's own, on Debian 12 here and on Debian
+# 13 in its root (scripts/apt-repository-test.sh): install, upgrade, two refusals, purge.
+# Run by .ci/run after scripts/debian13.sh and scripts/test.sh with the Windows leg. Runs as root.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh --release
+work=$PWD/build/release-test
+root_build=/var/cache/valdremo/debian13/root/valdremo/build
+schemas=$(realpath ../shared/winget-schemas/1.12.0)
+rm -rf "$work"
+mkdir -p "$work/served"
+server=''
+stop_server() {
+    [[ -z "$server" ]] || kill "$server" 2>/dev/null || true
+    gpgconf --homedir "$work/keyring" --kill all 2>/dev/null || true
+}
+trap stop_server EXIT
+
+fail() {
+    echo "error: release test: $*" >&2
+    exit 1
+}
+
+echo "== Release: a key for this run"
+(
+    umask 077
+    mkdir "$work/keyring" "$work/other-keyring"
+    for keyring in keyring other-keyring; do
+        gpg --homedir "$work/$keyring" --batch --quiet --passphrase '' \
+            --quick-gen-key "Valdremo release test ($keyring) <release@valdremo.invalid>" \
+            ed25519 sign 2d
+    done
+    gpg --homedir "$work/keyring" --batch --export-secret-keys --armor >"$work/release-key.asc"
+    gpgconf --homedir "$work/other-keyring" --kill all
+)
+
+# The packages as the test command left them: the Windows ones signed by the signing test,
+# each Debian release's build and the older version it built to upgrade from.
+version=$(<build/windows/tree/version)
+mkdir "$work/packages" "$work/older-packages"
+for package in build/windows/signing-test/signed/Valdremo-"$version"-windows-x64.{msi,zip}; do
+    cp "$package" "$work/packages/"
+    cp "$package" "$work/older-packages/"
+done
+cp build/debian/valdremo_*+deb12_amd64.deb "$root_build"/debian/valdremo_*+deb13_amd64.deb \
+    "$work/packages/"
+cp build/debian/older/*.deb "$root_build"/debian/older/*.deb "$work/older-packages/"
+
+release() { # OUT PACKAGES RELEASE_OPTION...
+    VALDREMO_RELEASE_KEY=$work/release-key.asc \
+        VALDREMO_DOWNLOAD_URL=https://downloads.valdremo.invalid/valdremo \
+        scripts/release.sh --out "$1" --packages "$2" "${@:3}" >"$work/${1##*/}.log" 2>&1 \
+        || { cat "$work/${1##*/}.log" >&2; fail "scripts/release.sh --out ${1##*/} failed"; }
+}
+release_start=$SECONDS
+release "$work/served/older" "$work/older-packages"
+release "$work/served/current" "$work/packages" --previous "$work/served/older"
+echo "== Release: the older release, then this one over it, in $((SECONDS - release_start)) s"
+current=$work/served/current
+(cd "$current" && find . -type f -printf '%P %s\n' | sort)
+
+echo "== Release: the checksums and their signature"
+(cd "$current" && sha256sum --check SHA256SUMS)
+gpg --dearmor <"$current/apt/valdremo.asc" >"$work/valdremo.gpg"
+gpgv --keyring "$work/valdremo.gpg" "$current/SHA256SUMS.asc" "$current/SHA256SUMS"
+for suite in bookworm trixie; do
+    gpgv --keyring "$work/valdremo.gpg" "$current/apt/dists/$suite/Release.gpg" \
+        "$current/apt/dists/$suite/Release" 2>/dev/null \
+        || fail "dists/$suite/Release.gpg does not verify"
+done
+pooled=$(find "$current/apt/pool" -name '*.deb' -printf '%f\n' | sort | tr '\n' ' ')
+echo "the pool keeps every version: $pooled"
+[[ $(find "$current/apt/pool" -name '*.deb' | wc -l) == 4 ]] || fail "the pool lost a version"
+
+echo "== Release: the Windows Package Manager's manifests"
+/usr/bin/python3 tests/check_winget_manifests.py "$current/winget" "$schemas" "$current"
+
+# Two releases that apt must refuse: one whose Packages (and its by-hash copies) was altered
+# after signing, and one whose Release another key signed.
+cp -a "$current" "$work/served/altered-packages"
+for suite in bookworm trixie; do
+    index=$work/served/altered-packages/apt/dists/$suite/main/binary-amd64
+    sed -i 's/^\(Version: .*\)-1+deb/\1-2+deb/' "$index/Packages"
+    xz -9 --keep --threads=1 --force "$index/Packages"
+    for file in Packages Packages.xz; do
+        sum256=$(sha256sum "$current/apt/dists/$suite/main/binary-amd64/$file" | cut -d' ' -f1)
+        sum512=$(sha512sum "$current/apt/dists/$suite/main/binary-amd64/$file" | cut -d' ' -f1)
+        cp "$index/$file" "$index/by-hash/SHA256/$sum256"
+        cp "$index/$file" "$index/by-hash/SHA512/$sum512"
+    done
+done
+cp -a "$current" "$work/served/other-key"
+for suite in bookworm trixie; do
+    dists=$work/served/other-key/apt/dists/$suite
+    rm "$dists/InRelease" "$dists/Release.gpg"
+    gpg --homedir "$work/other-keyring" --batch --quiet --digest-algo SHA512 --clearsign \
+        --output "$dists/InRelease" "$dists/Release"
+    gpg --homedir "$work/other-keyring" --batch --quiet --digest-algo SHA512 --detach-sign \
+        --armor --output "$dists/Release.gpg" "$dists/Release"
+done
+gpgconf --homedir "$work/other-keyring" --kill all
+
+echo "== Release: served on 127.0.0.1"
+/usr/bin/python3 -u -m http.server --bind 127.0.0.1 --directory "$work/served" 0 \
+    </dev/null >"$work/server.log" 2>&1 &
+server=$!
+port=''
+for _ in $(seq 100); do
+    port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\).*/\1/p' "$work/server.log")
+    [[ -n "$port" ]] && break
+    sleep 0.1
+done
+[[ -n "$port" ]] || { cat "$work/server.log" >&2; fail "the server did not start"; }
+address=http://127.0.0.1:$port
+
+apt_start=$SECONDS
+scripts/apt-repository-test.sh "$address" build/tests build/debian/valdremo_*+deb12.dsc
+scripts/debian13.sh apt-repository-test "$address"
+echo "== Release: apt on both releases took $((SECONDS - apt_start)) s"
