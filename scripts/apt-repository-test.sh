@@ -18,8 +18,11 @@ check=$(realpath "${2:?the test build folder}")
 source_package=$(realpath "${3:?the source package (.dsc)}")
 suite=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
 work=$(mktemp -d)
-# apt downloads as its own user, _apt, which must be able to write here.
-chmod 755 "$work"
+# apt downloads as its own user, _apt, which must be able to write where it downloads to.
+downloads=$work/downloads
+chmod 711 "$work"
+mkdir "$downloads"
+chown _apt "$downloads"
 sources=/etc/apt/sources.list.d/valdremo.sources
 key=/etc/apt/keyrings/valdremo.asc
 
@@ -37,8 +40,10 @@ if dpkg-query -W -f='${db:Status-Status}' valdremo 2>/dev/null | grep -qx instal
     exit 0
 fi
 
-# apt reads only Valdremo's source here: nothing else of the machine is updated or upgraded.
-only_ours=(-o Dir::Etc::SourceList="$sources" -o Dir::Etc::SourceParts="$work/no-parts")
+# apt reads only Valdremo's source here: nothing else of the machine is updated or upgraded,
+# and the lists of its other sources stay.
+only_ours=(-o Dir::Etc::SourceList="$sources" -o Dir::Etc::SourceParts="$work/no-parts"
+    -o APT::Get::List-Cleanup=false)
 mkdir "$work/no-parts"
 apt_get() { # COMMAND ARGUMENTS...: apt-get's chatter shown only when it fails
     env DEBIAN_FRONTEND=noninteractive apt-get -q -y "${only_ours[@]}" "$@" >"$work/apt.log" 2>&1 \
@@ -48,17 +53,17 @@ installed_version() { dpkg-query -W -f='${Version}' valdremo 2>/dev/null; }
 # The release's own .sources file, as a user downloads it; it names the address where the
 # release is published, which is this test's server here.
 use_release() { # NAME
-    /usr/lib/apt/apt-helper download-file "$base/$1/apt/valdremo-$suite.sources" "$work/sources" \
-        >/dev/null || fail "no valdremo-$suite.sources in $1"
-    sed "s|^URIs: .*|URIs: $base/$1/apt|" "$work/sources" >"$sources"
+    /usr/lib/apt/apt-helper download-file "$base/$1/apt/valdremo-$suite.sources" \
+        "$downloads/sources" >/dev/null || fail "no valdremo-$suite.sources in $1"
+    sed "s|^URIs: .*|URIs: $base/$1/apt|" "$downloads/sources" >"$sources"
     rm -rf /var/lib/apt/lists/127.0.0.1*
 }
 
 echo "== apt repository on $suite: the key and the .sources file, as a user puts them"
 mkdir -p /etc/apt/keyrings
-/usr/lib/apt/apt-helper download-file "$base/current/apt/valdremo.asc" "$work/valdremo.asc" \
+/usr/lib/apt/apt-helper download-file "$base/current/apt/valdremo.asc" "$downloads/valdremo.asc" \
     >/dev/null
-install -m 644 "$work/valdremo.asc" "$key"
+install -m 644 "$downloads/valdremo.asc" "$key"
 use_release older
 cat "$sources"
 
