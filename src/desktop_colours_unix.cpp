@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "desktop_colour_scheme.h"
 #include "desktop_colours.h"
+#include "portal_colour_scheme_unix.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -13,8 +13,8 @@ DesktopColours::DesktopColours()
     // start one (through dbus-launch, where it is installed), which would outlive the program.
     const bool session_bus = !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
         || QFileInfo::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + u"/bus"_s);
-    if (DesktopColourScheme::follows_desktop() && session_bus)
-        scheme_follower = std::make_unique<DesktopColourScheme>(QDBusConnection::sessionBus());
+    if (PortalColourScheme::follows_desktop() && session_bus)
+        scheme_follower = std::make_unique<PortalColourScheme>(QDBusConnection::sessionBus());
 }
 
 DesktopColours::~DesktopColours() = default;

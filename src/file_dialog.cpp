@@ -18,6 +18,11 @@ const QList<FileTypeFilter> &file_type_filters()
     return filters;
 }
 
+QString file_dialog_title()
+{
+    return u"Sélectionner un fichier"_s;
+}
+
 FileChoice ask_with_qt_dialog(QWidget &parent)
 {
     QStringList filters;
@@ -27,6 +32,6 @@ FileChoice ask_with_qt_dialog(QWidget &parent)
         filters << filter.name + u" ("_s + patterns + u')';
     }
     return { QFileDialog::getOpenFileName(
-                 &parent, u"Sélectionner un fichier"_s, QString(), filters.join(u";;"_s)),
+                 &parent, file_dialog_title(), QString(), filters.join(u";;"_s)),
         {} };
 }

@@ -18,6 +18,9 @@ struct FileTypeFilter
 // In the order the dialog lists them.
 const QList<FileTypeFilter> &file_type_filters();
 
+// "Sélectionner un fichier", whichever dialog shows.
+QString file_dialog_title();
+
 struct FileChoice
 {
     QString path; // as the dialog gave it; empty when the user cancelled

@@ -74,7 +74,7 @@ FileChoice ask_with_windows_dialog(QWidget &parent)
     for (std::size_t i = 0; i < names.size(); ++i)
         file_types.push_back({ wide(names[i]), wide(patterns[i]) });
 
-    const QString title = u"Sélectionner un fichier"_s;
+    const QString title = file_dialog_title();
     FILEOPENDIALOGOPTIONS options = 0;
     if (FAILED(result = dialog->GetOptions(&options))
         || FAILED(result = dialog->SetOptions(

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-// The two questions the program asks the file system; neither opens the file.
+// What the program knows of the chosen path: its last component, which is read from the path
+// alone, and the file's size, which is the one question asked of the file system (the file is
+// never opened).
 
 // The text after the last separator of the platform ("/", and also "\" on Windows).
 QString last_path_component(const QString &path);

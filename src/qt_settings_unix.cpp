@@ -4,7 +4,7 @@
 #include <QSettings>
 #include <QString>
 
-void keep_qt_settings_for_this_run()
+void keep_no_qt_settings()
 {
     // The settings are files here: this program's go under a path that no one can create, so
     // Qt reads nothing and writes nothing, however the program ends, and the user's own settings

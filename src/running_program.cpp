@@ -5,6 +5,6 @@
 
 RunningProgram::RunningProgram() : app(root)
 {
-    keep_qt_settings_for_this_run();
+    keep_no_qt_settings();
     root.show();
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "system_clipboard.h"
-#include "wayland_selection_check.h"
+#include "wayland_selection_check_unix.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -4,19 +4,21 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+void start_child_run(QProcess &child, const QString &function, QProcessEnvironment environment,
+    const QStringList &qt_arguments)
+{
+    // What makes this test program run its child runs instead of its tests.
+    environment.insert(QStringLiteral("VALDREMO_CHILD_RUN"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), qt_arguments + QStringList { function });
+}
+
 void start_child_run(QProcess &child, const QString &function, const QString &variable,
     const QString &value, const QStringList &qt_arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(variable, value);
-    mark_child_run(environment);
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), qt_arguments + QStringList { function });
-}
-
-void mark_child_run(QProcessEnvironment &environment)
-{
-    environment.insert(QStringLiteral("VALDREMO_CHILD_RUN"), QStringLiteral("1"));
+    start_child_run(child, function, environment, qt_arguments);
 }
 
 bool is_child_run()

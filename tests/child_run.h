@@ -12,13 +12,13 @@ class QProcess;
 class QProcessEnvironment;
 
 // The other process of a test: this test program started again for one of the functions of its
-// child runs (below), with one more environment variable for it; qt_arguments go to its
-// QApplication.
+// child runs (below), in environment; qt_arguments go to its QApplication.
+void start_child_run(QProcess &child, const QString &function, QProcessEnvironment environment,
+    const QStringList &qt_arguments = {});
+// The same in this process's environment, with one more variable for it.
 void start_child_run(QProcess &child, const QString &function, const QString &variable,
     const QString &value, const QStringList &qt_arguments = {});
 
-// The environment that makes this test program run its child runs instead of its tests.
-void mark_child_run(QProcessEnvironment &environment);
 bool is_child_run();
 
 // main() for a test program whose other processes are the functions of ChildRuns, a QObject

@@ -95,7 +95,7 @@ void tst_busy_clipboard::initTestCase()
 {
     // Qt's offscreen platform keeps a clipboard of its own, which proves nothing here.
     QCOMPARE(QGuiApplication::platformName(), u"windows"_s);
-    keep_qt_settings_for_this_run();
+    keep_no_qt_settings();
     french_catalogue = std::make_unique<FrenchCatalogue>();
 }
 
@@ -205,7 +205,7 @@ void tst_busy_clipboard_child_runs::copy_path_and_end()
     const QString copied_path = qEnvironmentVariable("VALDREMO_COPY_PATH");
     if (copied_path.isEmpty())
         QFAIL("VALDREMO_COPY_PATH is not set");
-    keep_qt_settings_for_this_run();
+    keep_no_qt_settings();
     const FrenchCatalogue french_catalogue;
     OpenWindow window;
     QVERIFY(QTest::qWaitForWindowExposed(&window.root));

@@ -49,7 +49,7 @@ private:
 
 void tst_copy_and_clear::initTestCase()
 {
-    keep_qt_settings_for_this_run();
+    keep_no_qt_settings();
     french_catalogue = std::make_unique<FrenchCatalogue>();
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "child_run.h"
-#include "desktop_colour_scheme.h"
 #include "fixture_files.h"
 #include "open_window.h"
+#include "portal_colour_scheme_unix.h"
 #include "running_program.h"
 #include "text_contrast.h"
 
@@ -227,22 +227,19 @@ void tst_desktop_colours::follows_the_desktop_where_qt_does_not()
     if (!theme_named.isEmpty())
         environment.insert(u"QT_QPA_PLATFORMTHEME"_s, theme_named);
 
-    mark_child_run(environment);
     QProcess portal;
     if (scheme != no_portal) {
         QProcessEnvironment portal_environment = environment;
         portal_environment.insert(u"VALDREMO_FAKE_PORTAL"_s,
             QString::number(scheme) + (knows_read_one ? u" ReadOne"_s : u" Read"_s));
-        portal.setProcessEnvironment(portal_environment);
-        portal.start(QCoreApplication::applicationFilePath(), { u"serve_portal"_s });
+        start_child_run(portal, u"serve_portal"_s, portal_environment);
         QVERIFY2(read_until(portal, "portal ready\n").contains("portal ready\n"),
             qPrintable(QString::fromLocal8Bit(portal.readAllStandardError())));
     }
 
     QProcess window;
     environment.insert(u"VALDREMO_REPORT_COLOURS"_s, later_scheme < 0 ? u"1"_s : u"2"_s);
-    window.setProcessEnvironment(environment);
-    window.start(QCoreApplication::applicationFilePath(), { u"report_colours"_s });
+    start_child_run(window, u"report_colours"_s, environment);
 
     QList<int> schemes { scheme };
     if (later_scheme >= 0)
@@ -266,7 +263,7 @@ void tst_desktop_colours::follows_the_desktop_where_qt_does_not()
             QCOMPARE(window_colour, colour_of(kde_colours->window).name());
         else if (follows && schemes[step] == dark)
             QCOMPARE(
-                window_colour, DesktopColourScheme::dark_palette().color(QPalette::Window).name());
+                window_colour, PortalColourScheme::dark_palette().color(QPalette::Window).name());
         else
             QCOMPARE(window_colour, seen[u"Qt's window"_s]);
         int texts = 0;
@@ -338,10 +335,10 @@ void tst_desktop_colours_child_runs::report_colours()
     // The whole program, as the desktop starts it; what follows the desktop answers later,
     // from the event loop, so the spy below hears every answer.
     RunningProgram program;
-    auto *follower = qobject_cast<DesktopColourScheme *>(program.desktop_colours().follower());
+    auto *follower = qobject_cast<PortalColourScheme *>(program.desktop_colours().follower());
     std::unique_ptr<QSignalSpy> followed;
     if (follower)
-        followed = std::make_unique<QSignalSpy>(follower, &DesktopColourScheme::followed);
+        followed = std::make_unique<QSignalSpy>(follower, &PortalColourScheme::followed);
     QTemporaryDir folder;
     const QString path = make_file_of_size(folder.filePath(u"Relevé de compte.pdf"_s), 1536);
     QVERIFY(!path.isEmpty());

@@ -184,11 +184,9 @@ void tst_desktop_fonts::fits_its_content_in_each_desktop_font()
     }
     if (!style.isEmpty())
         environment.insert(u"QT_STYLE_OVERRIDE"_s, style);
-    mark_child_run(environment);
 
     QProcess window;
-    window.setProcessEnvironment(environment);
-    window.start(QCoreApplication::applicationFilePath(), { u"report_window"_s });
+    start_child_run(window, u"report_window"_s, environment);
     const QByteArray output = read_until(window, "end of window");
     QVERIFY2(window.state() == QProcess::NotRunning || window.waitForFinished(30000),
         output.constData());

@@ -84,7 +84,7 @@ private:
 
 void tst_file_selection::initTestCase()
 {
-    keep_qt_settings_for_this_run();
+    keep_no_qt_settings();
     french_catalogue = std::make_unique<FrenchCatalogue>();
 }
 

@@ -171,7 +171,7 @@ void tst_gtk_file_dialog::initTestCase()
 
 void tst_gtk_file_dialog::shows_gtks_chooser_as_specified()
 {
-    keep_qt_settings_for_this_run();
+    keep_no_qt_settings();
     const FrenchCatalogue french_catalogue;
     OpenWindow window;
     QVERIFY(QTest::qWaitForWindowExposed(&window.root));
@@ -202,7 +202,7 @@ void tst_gtk_file_dialog::shows_gtks_chooser_as_specified()
 
 void tst_gtk_file_dialog::shows_the_file_chosen_in_it()
 {
-    keep_qt_settings_for_this_run();
+    keep_no_qt_settings();
     const FrenchCatalogue french_catalogue;
     QTemporaryDir folder;
     const QString name = u"Été 2024 – rapport final.txt"_s;
@@ -228,7 +228,7 @@ void tst_gtk_file_dialog::shows_the_file_chosen_in_it()
 
 void tst_gtk_file_dialog::cancelling_it_changes_nothing()
 {
-    keep_qt_settings_for_this_run();
+    keep_no_qt_settings();
     const FrenchCatalogue french_catalogue;
     QTemporaryDir folder;
     const QString path = make_file_of_size(folder.filePath(u"gardé.txt"_s), 2048);

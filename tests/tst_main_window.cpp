@@ -73,7 +73,7 @@ private:
 
 void tst_main_window::initTestCase()
 {
-    keep_qt_settings_for_this_run();
+    keep_no_qt_settings();
     french_catalogue = std::make_unique<FrenchCatalogue>();
 }
 

@@ -41,7 +41,7 @@ private:
 void tst_native_file_dialog::initTestCase()
 {
     QVERIFY(!QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
-    keep_qt_settings_for_this_run();
+    keep_no_qt_settings();
     french_catalogue = std::make_unique<FrenchCatalogue>();
 }
 

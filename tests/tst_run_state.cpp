@@ -53,10 +53,8 @@ static QString run_child(const QString &home, const QString &working_folder, con
     environment.insert(u"HOME"_s, home);
     environment.insert(u"XDG_CONFIG_HOME"_s, home);
     environment.insert(u"VALDREMO_TEST_CHOOSE"_s, file);
-    mark_child_run(environment);
-    child.setProcessEnvironment(environment);
     child.setWorkingDirectory(working_folder);
-    child.start(QCoreApplication::applicationFilePath(), { u"one_run"_s });
+    start_child_run(child, u"one_run"_s, environment);
     if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit
         || child.exitCode() != 0)
         return u"failed run: "_s + QString::fromUtf8(child.readAll());
@@ -172,9 +170,7 @@ void tst_run_state::leaves_nothing_however_it_ends()
     environment.insert(u"XDG_CONFIG_HOME"_s, home.path());
     environment.insert(u"XDG_RUNTIME_DIR"_s, runtime);
     environment.insert(u"VALDREMO_TEST_CHOOSE"_s, file);
-    mark_child_run(environment);
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), { u"run_until_ended"_s });
+    start_child_run(child, u"run_until_ended"_s, environment);
     QVERIFY2(read_until(child, "dialog open again").contains("dialog open again"),
         "the child never had its dialog open a second time");
 

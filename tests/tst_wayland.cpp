@@ -134,11 +134,9 @@ void tst_wayland::run_on_wayland(const char *scenario)
     QProcess child;
     QProcessEnvironment environment = servers->environment();
     environment.insert(u"VALDREMO_TEST_WAYLAND"_s, QString::fromLatin1(scenario));
-    mark_child_run(environment);
-    child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     QFETCH_GLOBAL(QString, compositor);
-    child.start(QCoreApplication::applicationFilePath(), { u"on_wayland:"_s + compositor });
+    start_child_run(child, u"on_wayland:"_s + compositor, environment);
     const bool ended = child.waitForFinished(90000);
     const QByteArray output = child.readAll();
     QVERIFY2(ended, output.constData());
@@ -158,7 +156,7 @@ void tst_wayland_child_runs::init()
 
 void tst_wayland_child_runs::on_wayland()
 {
-    keep_qt_settings_for_this_run();
+    keep_no_qt_settings();
     french_catalogue = std::make_unique<FrenchCatalogue>();
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
@@ -315,11 +313,8 @@ void tst_wayland_child_runs::press_while_unfocused()
 
     QFETCH_GLOBAL(QString, compositor);
     QProcess other;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"VALDREMO_TEST_WAYLAND"_s, u"hold_focus"_s);
-    mark_child_run(environment);
-    other.setProcessEnvironment(environment);
-    other.start(QCoreApplication::applicationFilePath(), { u"on_wayland:"_s + compositor });
+    start_child_run(
+        other, u"on_wayland:"_s + compositor, u"VALDREMO_TEST_WAYLAND"_s, u"hold_focus"_s);
     const QByteArray focused = read_until(other, "focused\n");
     QVERIFY2(focused.contains("focused\n"), focused.constData());
     QTRY_VERIFY(!window->root.isActiveWindow());

@@ -145,7 +145,7 @@ void tst_windows_look::stays_legible_in_each_style_and_mode()
 // The child run: shows the window with a chosen file and prints what it looks like.
 void tst_windows_look_child_runs::report_look()
 {
-    keep_qt_settings_for_this_run();
+    keep_no_qt_settings();
     const FrenchCatalogue french_catalogue;
     QTemporaryDir folder;
     const QString path = make_file_of_size(folder.filePath(u"Relevé de compte.pdf"_s), 1536);

@@ -13,12 +13,12 @@ class QDBusPendingCallWatcher;
 // generic themes give the style's light colours whatever the desktop prefers, and its GTK theme
 // GTK 3's light ones: where Qt's colours are light and the desktop prefers dark, the window
 // takes dark_palette(); where they are dark already (KDE's dark colour schemes), they stay.
-class DesktopColourScheme : public QObject
+class PortalColourScheme : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit DesktopColourScheme(const QDBusConnection &bus, QObject *parent = nullptr);
+    explicit PortalColourScheme(const QDBusConnection &bus, QObject *parent = nullptr);
 
     // Whether Qt picked its platform theme from the desktop; a theme that the user named (a
     // configuration tool's, with the user's own colours) is left as it is.

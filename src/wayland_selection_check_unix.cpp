@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "wayland_selection_check.h"
+#include "wayland_selection_check_unix.h"
 
 #include <QClipboard>
 #include <QDeadlineTimer>

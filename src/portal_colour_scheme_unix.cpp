@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "desktop_colour_scheme.h"
+#include "portal_colour_scheme_unix.h"
 
 #include <QApplication>
 #include <QDBusMessage>
@@ -27,7 +27,7 @@ QVariant unwrapped(QVariant value)
 
 } // namespace
 
-DesktopColourScheme::DesktopColourScheme(const QDBusConnection &bus, QObject *parent)
+PortalColourScheme::PortalColourScheme(const QDBusConnection &bus, QObject *parent)
     : QObject(parent), bus(bus), palette_from_qt(QGuiApplication::palette())
 {
     // Listening first, so that a change made while the first answer is on its way counts. Qt's
@@ -38,12 +38,12 @@ DesktopColourScheme::DesktopColourScheme(const QDBusConnection &bus, QObject *pa
     read_setting(u"ReadOne"_s);
 }
 
-bool DesktopColourScheme::follows_desktop()
+bool PortalColourScheme::follows_desktop()
 {
     return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME");
 }
 
-QPalette DesktopColourScheme::dark_palette()
+QPalette PortalColourScheme::dark_palette()
 {
     const QColor window(45, 45, 45);
     const QColor base(30, 30, 30);
@@ -70,14 +70,14 @@ QPalette DesktopColourScheme::dark_palette()
     return palette;
 }
 
-void DesktopColourScheme::setting_changed(
+void PortalColourScheme::setting_changed(
     const QString &name_space, const QString &key, const QDBusVariant &value)
 {
     if (name_space == appearance && key == colour_scheme_key)
         apply(value.variant());
 }
 
-void DesktopColourScheme::read_setting(const QString &method)
+void PortalColourScheme::read_setting(const QString &method)
 {
     QDBusMessage message
         = QDBusMessage::createMethodCall(portal_service, portal_path, settings_interface, method);
@@ -89,7 +89,7 @@ void DesktopColourScheme::read_setting(const QString &method)
         [this, method](QDBusPendingCallWatcher *finished) { read_finished(finished, method); });
 }
 
-void DesktopColourScheme::read_finished(QDBusPendingCallWatcher *call, const QString &method)
+void PortalColourScheme::read_finished(QDBusPendingCallWatcher *call, const QString &method)
 {
     call->deleteLater();
     const QDBusPendingReply<QVariant> reply = *call;
@@ -102,7 +102,7 @@ void DesktopColourScheme::read_finished(QDBusPendingCallWatcher *call, const QSt
     apply(reply.isError() ? QVariant() : reply.value());
 }
 
-void DesktopColourScheme::apply(const QVariant &setting)
+void PortalColourScheme::apply(const QVariant &setting)
 {
     const QVariant value = unwrapped(setting);
     const bool dark
