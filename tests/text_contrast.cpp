@@ -35,6 +35,13 @@ double contrast(QColor first, QColor second)
     return (lighter + 0.05) / (darker + 0.05);
 }
 
+bool is_ink_on(QColor pixel, QColor background)
+{
+    return qAbs(pixel.red() - background.red()) + qAbs(pixel.green() - background.green())
+        + qAbs(pixel.blue() - background.blue())
+        > 96;
+}
+
 double ink_contrast(const QImage &window, QRect area)
 {
     std::map<QRgb, int> counts;

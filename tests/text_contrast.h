@@ -12,6 +12,10 @@ class QWidget;
 // WCAG 2's contrast ratio between two colours, from 1 to 21.
 double contrast(QColor first, QColor second);
 
+// Whether a pixel is a text's ink on that background, faint antialiased edges left out: its
+// three channels differ from the background's by more than 96 together.
+bool is_ink_on(QColor pixel, QColor background);
+
 // The contrast between a text's ink and its background inside area of a grabbed window: the
 // background is the area's most frequent colour, the ink the pixel that stands out most from it.
 // No ink at all gives 1.

@@ -4,6 +4,7 @@
 #include "fixture_files.h"
 #include "french_catalogue.h"
 #include "modal_driver.h"
+#include "open_window.h"
 #include "qt_settings.h"
 #include "status_line.h"
 #include "text_contrast.h"
@@ -60,15 +61,17 @@ private slots:
     void speaks_french_in_toolkit_menus();
 
 private:
-    template<typename T> T *child(const QString &name) const { return root->findChild<T *>(name); }
+    template<typename T> T *child(const QString &name) const
+    {
+        return window->root.findChild<T *>(name);
+    }
     QRect in_root(const QWidget *widget) const
     {
-        return QRect(widget->mapTo(root.get(), QPoint(0, 0)), widget->size());
+        return QRect(widget->mapTo(&window->root, QPoint(0, 0)), widget->size());
     }
 
     std::unique_ptr<FrenchCatalogue> french_catalogue;
-    std::unique_ptr<QWidget> root;
-    std::unique_ptr<FileImportApp> app;
+    std::unique_ptr<OpenWindow> window;
 };
 
 void tst_main_window::initTestCase()
@@ -79,26 +82,23 @@ void tst_main_window::initTestCase()
 
 void tst_main_window::init()
 {
-    root = std::make_unique<QWidget>();
-    app = std::make_unique<FileImportApp>(*root);
-    root->show();
-    QVERIFY(QTest::qWaitForWindowExposed(root.get()));
+    window = std::make_unique<OpenWindow>();
+    QVERIFY(QTest::qWaitForWindowExposed(&window->root));
 }
 
 void tst_main_window::cleanup()
 {
-    app.reset();
-    root.reset();
+    window.reset();
 }
 
 void tst_main_window::opens_ready_and_empty()
 {
-    QCOMPARE(root->windowTitle(), u"Valdremo"_s);
-    QCOMPARE(root->size(), QSize(600, 400));
-    QVERIFY(root->minimumWidth() < 600 && root->minimumHeight() < 400);
-    QCOMPARE(root->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-    QVERIFY(root->findChildren<QMenuBar *>().isEmpty());
-    QVERIFY(root->findChildren<QAction *>().isEmpty());
+    QCOMPARE(window->root.windowTitle(), u"Valdremo"_s);
+    QCOMPARE(window->root.size(), QSize(600, 400));
+    QVERIFY(window->root.minimumWidth() < 600 && window->root.minimumHeight() < 400);
+    QCOMPARE(window->root.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QVERIFY(window->root.findChildren<QMenuBar *>().isEmpty());
+    QVERIFY(window->root.findChildren<QAction *>().isEmpty());
     for (const char *name : { "name_entry", "path_entry", "size_entry" })
         QCOMPARE(child<QLineEdit>(QLatin1StringView(name))->text(), QString());
     QCOMPARE(child<StatusLine>(u"status_bar"_s)->text(), u"Prêt - Sélectionnez un fichier"_s);
@@ -128,7 +128,7 @@ static QStringList describe_children(const QWidget *parent)
 
 void tst_main_window::builds_the_widget_tree_in_order()
 {
-    QCOMPARE(describe_children(root.get()), QStringList { u"QFrame main_frame"_s });
+    QCOMPARE(describe_children(&window->root), QStringList { u"QFrame main_frame"_s });
     const QStringList main_area {
         u"QLabel title_label Sélecteur de Fichier"_s,
         u"QPushButton select_button Sélectionner un fichier"_s,
@@ -175,7 +175,7 @@ void tst_main_window::lays_out_the_main_area()
     const QRect actions = in_root(child<QFrame>(u"action_frame"_s));
     const QRect status = in_root(child<StatusLine>(u"status_bar"_s));
 
-    QCOMPARE(main_frame, root->rect());
+    QCOMPARE(main_frame, window->root.rect());
     QCOMPARE(title.top(), 20);
     QCOMPARE(select.top(), title.bottom() + 1 + 20);
     QCOMPARE(separator.top(), select.bottom() + 1 + 20);
@@ -245,12 +245,7 @@ void tst_main_window::draws_the_status_text_as_it_is_inside_its_border()
     const QImage image = status_bar->grab().toImage();
     const int border = status_bar->frameWidth();
     const QColor background = image.pixelColor(image.width() - border - 2, image.height() / 2);
-    const auto is_ink = [&](int x, int y) {
-        const QColor pixel = image.pixelColor(x, y);
-        return qAbs(pixel.red() - background.red()) + qAbs(pixel.green() - background.green())
-            + qAbs(pixel.blue() - background.blue())
-            > 96;
-    };
+    const auto is_ink = [&](int x, int y) { return is_ink_on(image.pixelColor(x, y), background); };
     const auto column_has_ink = [&](int x) {
         for (int y = border; y < image.height() - border; ++y)
             if (is_ink(x, y))
@@ -309,10 +304,7 @@ void tst_main_window::draws_a_capitals_accent_whole()
         QList<int> rows;
         for (int y = inside.top(); y <= inside.bottom(); ++y) {
             for (int x = inside.left(); x <= inside.right(); ++x) {
-                const QColor pixel = image.pixelColor(x, y);
-                if (qAbs(pixel.red() - background.red()) + qAbs(pixel.green() - background.green())
-                        + qAbs(pixel.blue() - background.blue())
-                    > 96) {
+                if (is_ink_on(image.pixelColor(x, y), background)) {
                     rows.append(y);
                     break;
                 }
@@ -347,9 +339,8 @@ void tst_main_window::draws_the_status_border_in_each_style()
     const auto restore_style = qScopeGuard([&] { QApplication::setStyle(style_before); });
     QCOMPARE(QApplication::style()->name().toLower(), style.toLower());
 
-    QWidget styled_root;
-    const FileImportApp styled_app(styled_root);
-    styled_root.show();
+    OpenWindow styled;
+    QWidget &styled_root = styled.root;
     QVERIFY(QTest::qWaitForWindowExposed(&styled_root));
     const QImage image = styled_root.grab().toImage();
     const QMap<QString, double> border = status_border_contrasts(styled_root, image);
@@ -381,7 +372,7 @@ void tst_main_window::keeps_the_layout_when_resized()
     for (const QString &name : names)
         before[name] = in_root(child<QWidget>(name));
 
-    root->resize(size);
+    window->root.resize(size);
     QTRY_COMPARE(child<QFrame>(u"main_frame"_s)->size(), size);
 
     const int extra_width = size.width() - 600;
@@ -439,20 +430,19 @@ void tst_main_window::keeps_its_size_whatever_the_texts()
     QVERIFY(path.size() >= path_length);
 
     if (widened_at_once)
-        root->resize(780, 400);
-    const QSize size_before = root->size();
-    const QSize minimum_before = root->minimumSize();
-    ModalDriver driver;
-    driver.expect(choose_file(path));
+        window->root.resize(780, 400);
+    const QSize size_before = window->root.size();
+    const QSize minimum_before = window->root.minimumSize();
+    window->driver.expect(choose_file(path));
     QTest::mouseClick(child<QPushButton>(u"select_button"_s), Qt::LeftButton);
-    QVERIFY(driver.all_answered());
+    window->verify_dialogs_answered();
     // The layout takes in the new texts from posted events, which come before the status line's
     // repaint with its new text.
     const EventSeen status_painted(*child<StatusLine>(u"status_bar"_s), QEvent::Paint);
     QTRY_VERIFY(status_painted.count() > 0);
 
-    QCOMPARE(root->size(), size_before);
-    QCOMPARE(root->minimumSize(), minimum_before);
+    QCOMPARE(window->root.size(), size_before);
+    QCOMPARE(window->root.minimumSize(), minimum_before);
     QCOMPARE(child<QLineEdit>(u"name_entry"_s)->text(), name);
     QCOMPARE(child<QLineEdit>(u"path_entry"_s)->text(), path);
     auto *status_bar = child<StatusLine>(u"status_bar"_s);
@@ -462,12 +452,12 @@ void tst_main_window::keeps_its_size_whatever_the_texts()
         qPrintable(shown));
     QVERIFY(status_bar->text().startsWith(shown.chopped(1)));
 
-    root->resize(size_before.width() + 200, size_before.height());
+    window->root.resize(size_before.width() + 200, size_before.height());
     QTRY_COMPARE(status_bar->width(), size_before.width() + 200 - 2 * 20);
     const QString shown_wider = status_bar->shown_text();
     QVERIFY2(shown_wider.size() > shown.size(), qPrintable(shown_wider));
     QVERIFY(status_bar->text().startsWith(shown_wider.chopped(1)));
-    QCOMPARE(root->minimumSize(), minimum_before);
+    QCOMPARE(window->root.minimumSize(), minimum_before);
 }
 
 void tst_main_window::fields_are_read_only_but_selectable()
@@ -514,13 +504,12 @@ void tst_main_window::tells_screen_readers_what_each_part_is()
     QTemporaryDir folder;
     const QString path = make_file_of_size(folder.filePath(u"Relevé.pdf"_s), 1536);
     QVERIFY(!path.isEmpty());
-    ModalDriver driver;
-    driver.expect(choose_file(path));
+    window->driver.expect(choose_file(path));
     QTest::mouseClick(child<QPushButton>(u"select_button"_s), Qt::LeftButton);
-    QVERIFY(driver.all_answered());
+    window->verify_dialogs_answered();
 
     QWidget *widget = child<QWidget>(part);
-    for (QPushButton *button : root->findChildren<QPushButton *>())
+    for (QPushButton *button : window->root.findChildren<QPushButton *>())
         if (button->text() == part)
             widget = button;
     QVERIFY(widget);
