@@ -9,8 +9,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-30}
 
 scripts/setup.sh --tests
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DVALDREMO_BENCHMARKS=ON >/dev/null
+cmake --preset benchmarks >/dev/null
 cmake --build build/bench -j "$(nproc)" >/dev/null
 
 source scripts/own_xvfb.sh

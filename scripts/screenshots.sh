@@ -75,7 +75,7 @@ choose_and_grab() { # PATH_AS_TYPED PNG
 }
 
 echo "== Linux"
-cmake -S . -B build/app -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --preset release >/dev/null
 cmake --build build/app >/dev/null
 QT_QPA_PLATFORM=xcb HOME=$work/home XDG_RUNTIME_DIR="" build/app/Valdremo </dev/null >/dev/null 2>&1 &
 program_pid=$!

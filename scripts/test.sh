@@ -43,8 +43,7 @@ echo "== Formatting (clang-format), static analysis (shellcheck, clang-tidy)"
 sources=(src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp bench/*.h)
 clang-format --dry-run --Werror "${sources[@]}"
 shellcheck scripts/*.sh .ci/run
-cmake -S . -B build/tests -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-    -DVALDREMO_BENCHMARKS=ON -DVALDREMO_WARNINGS_AS_ERRORS=ON "$cache" >/dev/null
+cmake --preset tests "$cache" >/dev/null
 cmake --build build/tests -j "$jobs"
 # Every file that this build compiles from src/, tests/ and bench/: the Windows files are
 # compiled, with -Werror, by the Windows leg instead.
@@ -52,8 +51,7 @@ run-clang-tidy -quiet -j "$jobs" -p build/tests "^$PWD/(src|tests|bench)/" >buil
     || { grep -v "warnings generated" build/clang-tidy.log >&2; exit 1; }
 
 echo "== Test suite with sanitizers, in a GNOME session's environment"
-cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
-    -DVALDREMO_WARNINGS_AS_ERRORS=ON -DVALDREMO_SANITIZE=ON "$cache" >/dev/null
+cmake --preset sanitize "$cache" >/dev/null
 cmake --build build/sanitize -j "$jobs"
 in_desktop_session gnome ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 

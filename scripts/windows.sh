@@ -57,18 +57,14 @@ if [[ -f "$build/tree/CMakeCache.txt" ]] && [[ "$toolchain" != \
     "$(sed -n 's/^CMAKE_TOOLCHAIN_FILE:[A-Z]*=//p' "$build/tree/CMakeCache.txt")" ]]; then
     rm -rf "$build/tree"
 fi
-# Debian's Qt 6.8 turns the automatic inclusion of plugin targets off by default; the deployment
-# names the platform and style plugins' targets.
+# The preset builds against the Qt that VALDREMO_QT_ROOT names, with Qt's automatic inclusion
+# of plugin targets on, which Debian's Qt 6.8 turns off by default: the deployment names the
+# platform and style plugins' targets.
 build_tree() { # FOLDER CMAKE_OPTION...
     local tree=$1
     shift
-    cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DQT_CHAINLOAD_TOOLCHAIN_FILE="$root_dir/cmake/mingw-w64-x86_64.cmake" \
-        -DQT_HOST_PATH="$qt_host" -DQT_HOST_PATH_CMAKE_DIR="$qt_host/lib/cmake" \
-        -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF \
-        -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v wine)" \
-        -DVALDREMO_WARNINGS_AS_ERRORS=ON "$@" >/dev/null
+    VALDREMO_QT_ROOT=$qt_root cmake --preset windows -B "$tree" \
+        -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v wine)" "$@" >/dev/null
     cmake --build "$tree" -j "$jobs"
 }
 # Where ccache is installed (the test command installs it), this build's compilations are cached
