@@ -13,10 +13,11 @@
 # Usage: scripts/apt-repository-test.sh BASE_URL TEST_BUILD SOURCE_PACKAGE.dsc
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 base=${1:?the address under which the releases are served}
 check=$(realpath "${2:?the test build folder}")
 source_package=$(realpath "${3:?the source package (.dsc)}")
-suite=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
+suite=$(os_release VERSION_CODENAME)
 work=$(mktemp -d)
 # apt downloads as its own user, _apt, which must be able to write where it downloads to.
 downloads=$work/downloads
@@ -45,10 +46,7 @@ fi
 only_ours=(-o Dir::Etc::SourceList="$sources" -o Dir::Etc::SourceParts="$work/no-parts"
     -o APT::Get::List-Cleanup=false)
 mkdir "$work/no-parts"
-apt_get() { # COMMAND ARGUMENTS...: apt-get's chatter shown only when it fails
-    env DEBIAN_FRONTEND=noninteractive apt-get -q -y "${only_ours[@]}" "$@" >"$work/apt.log" 2>&1 \
-        || { cat "$work/apt.log" >&2; return 1; }
-}
+apt_ours() { apt_get "${only_ours[@]}" "$@"; }
 installed_version() { dpkg-query -W -f='${Version}' valdremo 2>/dev/null; }
 # The release's own .sources file, as a user downloads it; it names the address where the
 # release is published, which is this test's server here.
@@ -68,16 +66,16 @@ use_release older
 cat "$sources"
 
 echo "== apt repository on $suite: apt-get install valdremo"
-apt_get update || fail "apt-get update failed"
-apt_get install valdremo || fail "apt-get install valdremo failed"
+apt_ours update || fail "apt-get update failed"
+apt_ours install valdremo || fail "apt-get install valdremo failed"
 older=$(installed_version)
 [[ "$older" == *-0+deb* ]] || fail "apt installed $older, not the older release's version"
 echo "installed $older"
 
 echo "== apt repository on $suite: apt-get update && apt-get upgrade"
 use_release current
-apt_get update || fail "apt-get update failed"
-apt_get upgrade || fail "apt-get upgrade failed"
+apt_ours update || fail "apt-get update failed"
+apt_ours upgrade || fail "apt-get upgrade failed"
 current=$(installed_version)
 [[ "$current" == *-1+deb* ]] || fail "apt-get upgrade left $current"
 echo "upgraded $older to $current"
@@ -119,7 +117,7 @@ done
 
 echo "== apt repository on $suite: apt-get purge"
 mapfile -t installed < <(dpkg -L valdremo | grep -v '^/\.$')
-apt_get purge valdremo || fail "apt-get purge failed"
+apt_ours purge valdremo || fail "apt-get purge failed"
 left=()
 for path in "${installed[@]}"; do
     # Folders that other packages share stay, as they should; the package's own go.

@@ -12,6 +12,7 @@
 # through the apt repository. Two runs at once take turns.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 check=
 if [[ "${1:-}" == --check ]]; then
     check=yes
@@ -19,8 +20,8 @@ fi
 project=$PWD
 out=$project/build/debian
 
-release=$(sed -n "s/^VERSION_ID=\"\?\([0-9]*\)\"\?$/\1/p" /etc/os-release)
-codename=$(sed -n "s/^VERSION_CODENAME=//p" /etc/os-release)
+release=$(os_release VERSION_ID)
+codename=$(os_release VERSION_CODENAME)
 case $release in
 12) standards_version=4.6.2 ;;
 13) standards_version=4.7.2 ;;

@@ -16,6 +16,7 @@
 #                                                  network, where URL's server runs
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 if [[ $EUID -ne 0 ]]; then
     exec sudo "$0" "$@"
 fi
@@ -30,7 +31,7 @@ scripts/setup.sh --debian13
 # written here.
 site_of() { # RELEASE_SUFFIX
     local codename
-    codename=$(sed -n 's/^VERSION_CODENAME=//p' /etc/os-release)
+    codename=$(os_release VERSION_CODENAME)
     # shellcheck disable=SC2016 # apt's own placeholders, which apt fills in
     apt-get indextargets --format '$(SITE) $(RELEASE)' 'Created-By: Packages' \
         | awk -v release="$codename$1" '$2 == release { print $1; exit }'
@@ -39,8 +40,10 @@ archive=$(site_of "")
 security=$(site_of -security)
 [[ -n "$archive" ]] || { echo "error: the apt sources name no Debian archive" >&2; exit 1; }
 
-# What the root was made from: the suite, the archive and the package lists.
-made_from="$suite $archive $security $(sha256sum scripts/setup.sh | cut -d' ' -f1)"
+# What the root was made from: the suite, the archive and the package lists, which are
+# scripts/setup.sh's and debian/control's Build-Depends.
+lists=$(cat scripts/setup.sh debian/control | sha256sum | cut -d' ' -f1)
+made_from="$suite $archive $security $lists"
 if [[ "$(cat "$work/root.made" 2>/dev/null)" != "$made_from" ]]; then
     echo "== Debian 13 root: debootstrap $suite from $archive"
     rm -rf "$root" "$work/root.made"

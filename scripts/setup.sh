@@ -8,18 +8,24 @@
 #   --screenshots  what scripts/screenshots.sh needs beside the Windows build's
 # Does nothing slow when everything is already there. Runs as root or via sudo.
 set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/common.sh
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-private-dev libwayland-dev
-    qt6-wayland qt6-translations-l10n fonts-liberation fonts-dejavu-core)
+# What the build needs is debian/control's Build-Depends, the one list of it (debhelper-compat
+# is debhelper's), with the compiler that every Debian build takes for granted; running adds
+# Qt's Wayland platform.
+mapfile -t packages < <(sed -n '/^Build-Depends:/,/^[^ ]/{ /^Build-Depends:/{s/^Build-Depends://;p;d}; /^ /p }' \
+    debian/control | tr ',' '\n' \
+    | sed -E 's/[[:space:]]*[(<[].*//; s/^[[:space:]]+//; /^$/d; s/^debhelper-compat$/debhelper/')
+packages+=(build-essential qt6-wayland)
 case "${1:-}" in
---tests) packages+=(xvfb xclip libxcb1-dev locales libc-l10n clang-format clang-tidy
-    desktop-file-utils weston wl-clipboard xdotool mutter kwin-wayland dbus-daemon
-    qt6-gtk-platformtheme ccache build-essential debhelper dpkg-dev lintian appstream man-db
+--tests) packages+=(xvfb xclip libxcb1-dev clang-format clang-tidy weston wl-clipboard xdotool
+    mutter kwin-wayland dbus-daemon qt6-gtk-platformtheme ccache dpkg-dev lintian man-db
     shellcheck fonts-noto-core fonts-cantarell autopkgtest)
     # Debian 13 is tested as a desktop user's machine: with the desktop's portals, and KDE's
     # Breeze style and Plasma's platform theme for Qt 6, which Debian 12 does not have. The
     # tests must take nothing of them but what they ask for.
-    if grep -qx 'VERSION_ID="13"' /etc/os-release; then
+    if [[ "$(os_release VERSION_ID)" == 13 ]]; then
         packages+=(xdg-desktop-portal xdg-desktop-portal-gtk kde-style-breeze plasma-integration)
     fi
     ;;
@@ -32,32 +38,14 @@ case "${1:-}" in
 --screenshots) packages+=(xvfb xdotool xclip imagemagick optipng) ;;
 esac
 
-as_root() {
-    if [[ $EUID -eq 0 ]]; then "$@"; else sudo "$@"; fi
-}
-
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed; then
         missing+=("$package")
     fi
 done
-# Another apt may hold apt's or dpkg's lock (unattended upgrades on a new machine, say): then this
-# says so and waits for it, up to ten minutes, instead of failing.
-apt_get() {
-    local report
-    report=$(as_root env DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=0 \
-        "$@" 2>&1) && return 0
-    if ! grep -q 'Could not get lock' <<<"$report"; then
-        echo "$report" >&2
-        return 1
-    fi
-    echo "Waiting for another apt to finish: $(grep -m 1 -o 'held by process.*' <<<"$report")"
-    report=$(as_root env DEBIAN_FRONTEND=noninteractive apt-get -qq -o DPkg::Lock::Timeout=600 \
-        "$@" 2>&1) || { echo "$report" >&2; return 1; }
-}
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     apt_get update
-    apt_get install -y --no-install-recommends "${missing[@]}"
+    apt_get install --no-install-recommends "${missing[@]}"
 fi

@@ -8,14 +8,14 @@
 set -euo pipefail
 shopt -s nullglob
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 jobs=$(nproc)
 
 scripts/setup.sh --tests
 
-# Compilations are cached by ccache, in the user's cache folder, from one build and one clone to
-# the next: every clone's own folder counts as the same place.
-export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true
-cache=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+# Compilations are cached by ccache (which --tests installs), from one build and one clone to the
+# next.
+use_ccache "$PWD"
 
 # The suite runs as on a desktop user's machine: with a GNOME session's variables (the suite with
 # sanitizers) or KDE Plasma's (the suite), and a session bus of the machine's own, which starts
@@ -43,7 +43,7 @@ echo "== Formatting (clang-format), static analysis (shellcheck, clang-tidy)"
 sources=(src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp bench/*.h)
 clang-format --dry-run --Werror "${sources[@]}"
 shellcheck scripts/*.sh .ci/run
-cmake --preset tests "$cache" >/dev/null
+cmake --preset tests "${ccache_launcher[@]}" >/dev/null
 cmake --build build/tests -j "$jobs"
 # Every file that this build compiles from src/, tests/ and bench/: the Windows files are
 # compiled, with -Werror, by the Windows leg instead.
@@ -51,7 +51,7 @@ run-clang-tidy -quiet -j "$jobs" -p build/tests "^$PWD/(src|tests|bench)/" >buil
     || { grep -v "warnings generated" build/clang-tidy.log >&2; exit 1; }
 
 echo "== Test suite with sanitizers, in a GNOME session's environment"
-cmake --preset sanitize "$cache" >/dev/null
+cmake --preset sanitize "${ccache_launcher[@]}" >/dev/null
 cmake --build build/sanitize -j "$jobs"
 in_desktop_session gnome ctest --test-dir build/sanitize --output-on-failure -j "$jobs"
 

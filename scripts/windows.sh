@@ -10,6 +10,7 @@
 #   scripts/windows.sh deploy   build and deploy only: build/windows/Valdremo, its ZIP and MSI
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 source scripts/own_xvfb.sh
 source scripts/wine_prefix.sh
 root_dir=$PWD
@@ -69,12 +70,8 @@ build_tree() { # FOLDER CMAKE_OPTION...
 }
 # Where ccache is installed (the test command installs it), this build's compilations are cached
 # from one run and one clone to the next; the second build below compiles everything again.
-cache=()
-if command -v ccache >/dev/null; then
-    export CCACHE_BASEDIR=$root_dir CCACHE_NOHASHDIR=true
-    cache=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-build_tree "$build/tree" -DBUILD_TESTING=ON -DVALDREMO_BENCHMARKS=ON "${cache[@]}"
+use_ccache "$root_dir"
+build_tree "$build/tree" -DBUILD_TESTING=ON -DVALDREMO_BENCHMARKS=ON "${ccache_launcher[@]}"
 
 echo "== Deployed folder, ZIP and MSI"
 version=$(<"$build/tree/version")
