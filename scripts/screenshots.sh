@@ -14,10 +14,14 @@ work=$root_dir/build/screenshots
 scripts/setup.sh --screenshots
 mkdir -p "$output"
 rm -rf "$work"
-mkdir -p "$work/files"
-# A name with accents and a dash, of a size that shows "Ko".
-chosen="$work/files/Été 2024 – rapport final.txt"
-head -c 1536 /dev/zero | tr '\0' 'x' >"$chosen"
+mkdir -p "$work/home/Documents"
+# A name with accents and a dash, of a size that shows "Ko", in the Documents folder of a user's
+# home: the program runs with $work/home in place of /home/camille (below), so that the path it
+# shows is one a user has, not this build folder's.
+file_name="Été 2024 – rapport final.txt"
+head -c 1536 /dev/zero | tr '\0' 'x' >"$work/home/Documents/$file_name"
+user_home=/home/camille
+chosen=$user_home/Documents/$file_name
 
 source scripts/own_xvfb.sh
 source scripts/wine_prefix.sh
@@ -77,7 +81,15 @@ choose_and_grab() { # PATH_AS_TYPED PNG
 echo "== Linux"
 cmake --preset release >/dev/null
 cmake --build build/app >/dev/null
-QT_QPA_PLATFORM=xcb HOME=$work/home XDG_RUNTIME_DIR="" build/app/Valdremo </dev/null >/dev/null 2>&1 &
+# In a mount namespace of its own, where /home holds that user's home alone; started here, not
+# in a function's subshell, so that program_pid is the program's own.
+as_root_command=()
+[[ $EUID -eq 0 ]] || as_root_command=(sudo)
+# shellcheck disable=SC2016 # the inner shell's own arguments
+"${as_root_command[@]}" unshare --mount --propagation private sh -c \
+    'mount -t tmpfs tmpfs /home && mkdir "$2" && mount --bind "$1" "$2" && shift 2 && exec "$@"' \
+    - "$work/home" "$user_home" env QT_QPA_PLATFORM=xcb HOME="$user_home" XDG_RUNTIME_DIR="" \
+    build/app/Valdremo </dev/null >/dev/null 2>&1 &
 program_pid=$!
 choose_and_grab "$chosen" "$output/linux.png"
 kill "$program_pid"
@@ -96,8 +108,8 @@ restart_wine
 # The file in the prefix's own C: drive, where a Windows user keeps documents.
 documents=$WINEPREFIX/drive_c/users/Public/Documents
 mkdir -p "$documents"
-cp "$chosen" "$documents/"
-windows_chosen="C:\\users\\Public\\Documents\\${chosen##*/}"
+cp "$work/home/Documents/$file_name" "$documents/"
+windows_chosen="C:\\users\\Public\\Documents\\$file_name"
 personalize='HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize'
 # Wine reports Windows 7 to 10, where Qt takes the Windows 10 style; Windows 11's is asked for.
 for look in "windows10 1" "windows11-light 1 -style windows11" "windows11-dark 0 -style windows11"; do
