@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: MIT
 #include "child_run.h"
-#include "open_window.h"
-#include "running_program.h"
 #include "window_report.h"
 
 #include <QApplication>
@@ -33,15 +31,6 @@ private slots:
 
 private:
     std::optional<NONCLIENTMETRICSW> metrics_before;
-};
-
-// The window that a row measures, in a process of its own.
-class tst_desktop_fonts_child_runs : public QObject
-{
-    Q_OBJECT
-
-private slots:
-    void report_window();
 };
 
 namespace {
@@ -135,13 +124,5 @@ void tst_desktop_fonts::fits_its_content_in_each_desktop_font()
             "a large text size must make the window taller");
 }
 
-// A child run: the whole program as Windows starts it, measured.
-void tst_desktop_fonts_child_runs::report_window()
-{
-    RunningProgram program;
-    OpenWindow window(program);
-    ::report_window(window);
-}
-
-VALDREMO_TEST_MAIN_WITH_CHILD_RUNS(tst_desktop_fonts, tst_desktop_fonts_child_runs)
+VALDREMO_TEST_MAIN_WITH_CHILD_RUNS(tst_desktop_fonts, WindowReportChildRun)
 #include "tst_desktop_fonts_win.moc"

@@ -4,6 +4,7 @@
 #include "event_seen.h"
 #include "fixture_files.h"
 #include "open_window.h"
+#include "running_program.h"
 #include "text_contrast.h"
 
 #include <QApplication>
@@ -108,4 +109,11 @@ void verify_window_report(const QMap<QString, QString> &seen, QSize exact_size)
             qPrintable(
                 u"the status line's %1 border: %2:1"_s.arg(QLatin1StringView(edge), border)));
     }
+}
+
+void WindowReportChildRun::report_window()
+{
+    RunningProgram program;
+    OpenWindow window(program);
+    ::report_window(window);
 }

@@ -2,10 +2,21 @@
 #pragma once
 
 #include <QMap>
+#include <QObject>
 #include <QSize>
 #include <QString>
 
 class OpenWindow;
+
+// The child run of a test that measures the window ("report_window"): the whole program as its
+// platform starts it, reported as below.
+class WindowReportChildRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void report_window();
+};
 
 // The window's size as a child run measures it in a desktop's font, printed as "window KEY=VALUE"
 // lines and ended by "end of window": its font and style, its size on screen, the least size its
