@@ -319,10 +319,11 @@ void tst_main_window::draws_the_status_border_in_each_style_data()
 {
     QTest::addColumn<QString>("style");
     QTest::addColumn<QString>("where");
-    QTest::newRow("Fusion") << u"Fusion"_s << u"every Qt"_s;
-    QTest::newRow("Breeze") << u"Breeze"_s << u"KDE's package kde-style-breeze"_s;
-    QTest::newRow("Windows 10") << u"windowsvista"_s << u"Windows"_s;
-    QTest::newRow("Windows 11") << u"windows11"_s << u"Windows, from Qt 6.7"_s;
+    QTest::newRow("Fusion")
+        << u"Fusion"_s << u"Qt on Linux (the Qt that the Windows packages ship leaves it out)"_s;
+    QTest::newRow("Breeze") << u"Breeze"_s << u"KDE's package kde-style-breeze (Debian 13)"_s;
+    QTest::newRow("Windows 10") << u"windowsvista"_s << u"Qt for Windows"_s;
+    QTest::newRow("Windows 11") << u"windows11"_s << u"Qt for Windows, from Qt 6.7"_s;
 }
 
 // Each style that users get draws the status line's sunken border, or the line draws one of
