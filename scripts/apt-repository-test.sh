@@ -83,7 +83,7 @@ echo "upgraded $older to $current"
 echo "== apt repository on $suite: what the package installed"
 desktop-file-validate /usr/share/applications/valdremo.desktop
 cmake -DMETAINFO=/usr/share/metainfo/org.valdremo.valdremo.metainfo.xml \
-    -P tests/check_metainfo.cmake
+    -P packaging/checks/check_metainfo.cmake
 for page in /usr/share/man/man1/Valdremo.1.gz /usr/share/man/fr/man1/Valdremo.1.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
     [[ -z "$warnings" ]] || { echo "$warnings" >&2; fail "man -l $page"; }

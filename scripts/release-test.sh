@@ -80,7 +80,7 @@ echo "the pool keeps every version: $pooled"
 [[ $(find "$current/apt/pool" -name '*.deb' | wc -l) == 4 ]] || fail "the pool lost a version"
 
 echo "== Release: the Windows Package Manager's manifests"
-/usr/bin/python3 tests/check_winget_manifests.py "$current/winget" "$schemas" "$current"
+/usr/bin/python3 packaging/checks/check_winget_manifests.py "$current/winget" "$schemas" "$current"
 
 # Two releases that apt must refuse: one whose Packages (and its by-hash copies) was altered
 # after signing, and one whose Release another key signed.

@@ -113,7 +113,7 @@ msiexec /i "$(windows_path "$msi")" /qn
 check_installed "$default_folder" "$version"
 wine "$build/tree/windows_smoke_run.exe" 'C:\Program Files\Valdremo\Valdremo.exe' </dev/null
 wine "$build/tree/windows_notices_check.exe" 'C:\Program Files\Valdremo' </dev/null
-python3 tests/third_party_notices_check.py "$qt_dir" "$default_folder"
+python3 packaging/checks/third_party_notices_check.py "$qt_dir" "$default_folder"
 msiexec /x "$(windows_path "$msi")" /qn
 check_removed
 

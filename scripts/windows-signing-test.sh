@@ -66,7 +66,7 @@ ess_cert_id_alg = sha256
 EOF
 )
 # It answers the two queries of one signed deployment, the program's and the MSI's, then ends.
-python3 tests/timestamp_server.py "$work/tsa/openssl-ts.cnf" 2 >"$work/tsa/address" &
+python3 packaging/checks/timestamp_server.py "$work/tsa/openssl-ts.cnf" 2 >"$work/tsa/address" &
 timestamp_server=$!
 for _ in $(seq 50); do
     [[ -s "$work/tsa/address" ]] && break

@@ -150,12 +150,12 @@ mkdir -p "$unzipped"
 (cd "$unzipped" && cmake -E tar xf "$zip")
 for folder in "$build/Valdremo" "$unzipped/Valdremo-$version-windows-x64"; do
     wine "$build/tree/windows_notices_check.exe" "$(windows_path "$folder")" </dev/null
-    python3 tests/third_party_notices_check.py "$qt_dir" "$folder"
+    python3 packaging/checks/third_party_notices_check.py "$qt_dir" "$folder"
 done
 rm -rf "$unzipped"
 
 echo "== The notices check's own test: it refuses each kind of fault in the notices"
-python3 tests/third_party_notices_check_test.py "$qt_dir" "$build/Valdremo" -v
+python3 packaging/checks/third_party_notices_check_test.py "$qt_dir" "$build/Valdremo" -v
 stop_wine
 
 scripts/windows-installer-test.sh "$build" "$qt_dir"

@@ -14,7 +14,7 @@ import re
 import sys
 from pathlib import Path
 
-REPOSITORY = Path(__file__).resolve().parent.parent
+REPOSITORY = Path(__file__).resolve().parents[2]
 REPOSITORY_LICENCE = REPOSITORY / "LICENSE"
 sys.path.insert(0, str(REPOSITORY / "packaging"))
 from qt_bill_of_materials import licence_text, read_bill  # noqa: E402
