@@ -45,9 +45,12 @@ clang-format --dry-run --Werror "${sources[@]}"
 shellcheck scripts/*.sh .ci/run
 cmake --preset tests "${ccache_launcher[@]}" >/dev/null
 cmake --build build/tests -j "$jobs"
-# Every file that this build compiles from src/, tests/ and bench/: the Windows files are
-# compiled, with -Werror, by the Windows leg instead.
-run-clang-tidy -quiet -j "$jobs" -p build/tests "^$PWD/(src|tests|bench)/" >build/clang-tidy.log 2>&1 \
+# Every file that this build compiles from src/: the program with each release's clang-tidy, the
+# tests and the benchmark with the newer one alone (Debian 13's). The Windows files are compiled,
+# with -Werror, by the Windows leg instead.
+tidied='src'
+[[ "$(os_release VERSION_ID)" == 12 ]] || tidied='src|tests|bench'
+run-clang-tidy -quiet -j "$jobs" -p build/tests "^$PWD/($tidied)/" >build/clang-tidy.log 2>&1 \
     || { grep -v "warnings generated" build/clang-tidy.log >&2; exit 1; }
 
 echo "== Test suite with sanitizers, in a GNOME session's environment"
