@@ -7,8 +7,8 @@
 #
 # With --check, also: the package's dependency on the Qt ABI it was built with, and a program
 # without RPATH or RUNPATH; lintian on the upload, experimental tags included; a second build of
-# the same version in the C locale, which must give the same bytes; and an older version built
-# from the same tree, in build/debian/older/, from which scripts/apt-repository-test.sh upgrades
+# the same version in the C locale, which must give the same bytes; and the package under an
+# older version number, in build/debian/older/, from which scripts/apt-repository-test.sh upgrades
 # through the apt repository. Two runs at once take turns.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -168,10 +168,14 @@ sha256sum "$work"/first/*.deb "$work"/second/*.deb | sed "s,$work/,,"
 
 # The version that an upgrade starts from, for the apt repository's test
 # (scripts/apt-repository-test.sh): built from the same tree, without its tests.
-echo "== An older version, to upgrade from"
+# What an upgrade changes is the version: the older one is this package, its files and
+# metadata, repacked under an older version number, with no third build.
+echo "== An older version, to upgrade from: this package numbered $upstream-0+deb$release"
 older=$upstream-0+deb$release
-DEB_BUILD_OPTIONS=nocheck build older "$older" --build=binary
+dpkg-deb --raw-extract "$out/$deb" "$work/older-tree"
+sed -i "s/^Version: .*/Version: $older/" "$work/older-tree/DEBIAN/control"
 mkdir -p "$out/older"
-cp "$work/older/valdremo_${older}_$(dpkg-architecture -qDEB_HOST_ARCH).deb" "$out/older/"
+dpkg-deb --root-owner-group --build "$work/older-tree" \
+    "$out/older/valdremo_${older}_$(dpkg-architecture -qDEB_HOST_ARCH).deb" >/dev/null
 echo "== $deb: $(stat -c %s "$out/$deb") bytes, installed size" \
     "$(dpkg-deb -f "$out/$deb" Installed-Size) KiB, built with its tests in $build_seconds s"
