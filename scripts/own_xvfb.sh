@@ -1,14 +1,23 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# Sourced by the scripts that need a display: start_own_xvfb starts an Xvfb, exports DISPLAY and
-# sets xvfb_pid once the server accepts connections; stop_own_xvfb ends it.
+# The one way the project starts an X server of its own. Sourced by the scripts that need a
+# display: start_own_xvfb starts an Xvfb, exports DISPLAY and sets xvfb_pid once the server
+# accepts connections; stop_own_xvfb ends it. The tests that start their own servers
+# (tests/own_display_servers.cpp) and the package's as-installed test run exec_own_xvfb.
 # Xvfb picks a display number that no other server holds and writes it once it accepts clients
 # (-displayfd): nothing here guesses a free number that another server could take meanwhile.
+
+xvfb_pid=''
+
+# Becomes the X server, which writes its display number on file descriptor FD.
+exec_own_xvfb() { # FD
+    exec Xvfb -displayfd "$1" -screen 0 1280x1024x24 -nolisten tcp
+}
+
 start_own_xvfb() {
     local number_file number
     number_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" </dev/null \
-        >/dev/null 2>&1 &
+    (exec_own_xvfb 3) 3>"$number_file" </dev/null >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 300); do
         # The number is written whole, with its line's end.

@@ -27,10 +27,11 @@ QStringList OwnDisplayServers::compositors()
 
 QString OwnDisplayServers::start_x_server()
 {
-    // Xvfb picks a free display number itself and writes it once it accepts clients.
-    x_server.start(u"Xvfb"_s,
-        { u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s, u"0"_s,
-            u"1280x1024x24"_s });
+    // Started as the scripts start theirs; Xvfb picks a free display number itself and writes
+    // it once it accepts clients.
+    x_server.start(u"bash"_s,
+        { u"-c"_s, u"source \"$0\" && exec_own_xvfb 1"_s,
+            QStringLiteral(VALDREMO_OWN_XVFB_SCRIPT) });
     const QByteArray number = read_until(x_server, "\n").trimmed();
     if (number.isEmpty())
         return u"Xvfb did not start: "_s + QString::fromLocal8Bit(x_server.readAllStandardError());
