@@ -104,7 +104,7 @@ grep -E '^(PASS|Totals)' <<<"$started"
 for refused in altered-packages other-key; do
     echo "== apt repository on $suite: apt-get update refuses the release with $refused"
     use_release "$refused"
-    if env apt-get -q "${only_ours[@]}" update >"$work/apt.log" 2>&1; then
+    if apt-get -q "${only_ours[@]}" update >"$work/apt.log" 2>&1; then
         cat "$work/apt.log" >&2
         fail "apt-get update took the release with $refused"
     fi

@@ -41,8 +41,8 @@ echo "== Release: a key for this run"
     gpgconf --homedir "$work/other-keyring" --kill all
 )
 
-# The packages as the test command left them: the Windows ones signed by the signing test,
-# each Debian release's build and the older version it built to upgrade from.
+# The packages as the test command left them: the Windows ones signed by the signing test, each
+# Debian release's build, and that build under an older version number, to upgrade from.
 version=$(<build/windows/tree/version)
 mkdir "$work/packages" "$work/older-packages"
 for package in build/windows/signing-test/signed/Valdremo-"$version"-windows-x64.{msi,zip}; do

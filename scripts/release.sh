@@ -46,7 +46,6 @@ url=${VALDREMO_DOWNLOAD_URL%/}
     || fail "the tree has changes that are not committed"
 scripts/setup.sh --release
 
-version=$(sed -n 's/^project(Valdremo VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 # Every date that the indices carry is the commit's.
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
@@ -57,11 +56,13 @@ if [[ -z "$packages" ]]; then
     rm -rf "$packages"
     mkdir -p "$packages"
     scripts/windows.sh deploy
-    cp build/windows/Valdremo-"$version"-windows-x64.{msi,zip} "$packages/"
+    # The version as the build tree has it, not an earlier build's packages beside it.
+    built=$(<build/windows/tree/version)
+    cp build/windows/Valdremo-"$built"-windows-x64.{msi,zip} "$packages/"
     scripts/debian-package.sh
-    cp build/debian/valdremo_"$version"-1+deb12_amd64.deb "$packages/"
+    cp build/debian/valdremo_"$built"-1+deb12_amd64.deb "$packages/"
     scripts/debian13.sh package
-    cp build/debian13/valdremo_"$version"-1+deb13_amd64.deb "$packages/"
+    cp build/debian13/valdremo_"$built"-1+deb13_amd64.deb "$packages/"
 fi
 files=()
 for pattern in "Valdremo-*-windows-x64.msi" "Valdremo-*-windows-x64.zip" \
@@ -70,8 +71,10 @@ for pattern in "Valdremo-*-windows-x64.msi" "Valdremo-*-windows-x64.zip" \
     ((${#found[@]} == 1)) || fail "$packages holds ${#found[@]} files named $pattern, not one"
     files+=("${found[0]}")
 done
-[[ "${files[0]}" == "Valdremo-$version-windows-x64.msi" ]] \
-    || fail "${files[0]} is not version $version's MSI"
+# The release's version is the MSI's, as its name gives it; winget_manifests.py checks it against
+# the MSI's own ProductVersion.
+version=${files[0]#Valdremo-}
+version=${version%-windows-x64.msi}
 
 rm -rf "$out"
 mkdir -p "$out"
