@@ -36,6 +36,13 @@ clean_up() {
     rm -rf "$work" /var/lib/apt/lists/127.0.0.1*
 }
 trap clean_up EXIT
+# The test installs into this machine's own system: a second run at the same time, from another
+# checkout, waits for the first to end.
+exec {lock}>/var/tmp/valdremo-apt-repository-test.lock
+if ! flock --nonblock "$lock"; then
+    echo "Waiting for another apt repository test to finish on this machine"
+    flock "$lock"
+fi
 if dpkg-query -W -f='${db:Status-Status}' valdremo 2>/dev/null | grep -qx installed; then
     echo "== apt repository on $suite: skipped, a valdremo package is installed already"
     exit 0

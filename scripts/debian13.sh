@@ -8,7 +8,8 @@
 # it installs may differ), is made anew. Mounts live in a mount namespace of the run's own, so
 # nothing stays mounted however it ends, and the tests run without a network, in a network
 # namespace of their own, where no X server of this machine can be met. Runs as root or via
-# sudo.
+# sudo. VALDREMO_DEBIAN13_WORK names another folder for the root, for a second checkout that
+# must not share it (two runs at once would each copy their project over the other's).
 #   scripts/debian13.sh                            the test command, as above
 #   scripts/debian13.sh package                    only the Debian package, into build/debian13/
 #   scripts/debian13.sh apt-repository-test URL    scripts/apt-repository-test.sh in the root,
@@ -20,7 +21,7 @@ source scripts/common.sh
 if [[ $EUID -ne 0 ]]; then
     exec sudo "$0" "$@"
 fi
-work=/var/cache/valdremo/debian13
+work=${VALDREMO_DEBIAN13_WORK:-/var/cache/valdremo/debian13}
 root=$work/root
 suite=trixie
 start=$SECONDS

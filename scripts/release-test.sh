@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --release
 work=$PWD/build/release-test
-root_build=/var/cache/valdremo/debian13/root/valdremo/build
+root_build=${VALDREMO_DEBIAN13_WORK:-/var/cache/valdremo/debian13}/root/valdremo/build
 schemas=$(realpath ../shared/winget-schemas/1.12.0)
 rm -rf "$work"
 mkdir -p "$work/served"
