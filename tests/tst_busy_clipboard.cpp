@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "child_run.h"
 #include "fixture_files.h"
-#include "french_catalogue.h"
 #include "modal_driver.h"
 #include "open_window.h"
-#include "qt_settings.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -36,7 +34,6 @@ private slots:
     void the_copy_outlives_the_program();
 
 private:
-    std::unique_ptr<FrenchCatalogue> french_catalogue;
     std::unique_ptr<QTemporaryDir> folder;
     QString path;
 };
@@ -95,8 +92,6 @@ void tst_busy_clipboard::initTestCase()
 {
     // Qt's offscreen platform keeps a clipboard of its own, which proves nothing here.
     QCOMPARE(QGuiApplication::platformName(), u"windows"_s);
-    keep_no_qt_settings();
-    french_catalogue = std::make_unique<FrenchCatalogue>();
 }
 
 void tst_busy_clipboard::init()
@@ -205,8 +200,6 @@ void tst_busy_clipboard_child_runs::copy_path_and_end()
     const QString copied_path = qEnvironmentVariable("VALDREMO_COPY_PATH");
     if (copied_path.isEmpty())
         QFAIL("VALDREMO_COPY_PATH is not set");
-    keep_no_qt_settings();
-    const FrenchCatalogue french_catalogue;
     OpenWindow window;
     QVERIFY(QTest::qWaitForWindowExposed(&window.root));
     window.app.update_file_info(copied_path);

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "file_import_app.h"
-#include "french_catalogue.h"
 #include "modal_driver.h"
 #include "open_window.h"
-#include "qt_settings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,7 +24,6 @@ public:
     static void initMain() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -41,17 +38,10 @@ private slots:
 private:
     void choose(const QString &path);
 
-    std::unique_ptr<FrenchCatalogue> french_catalogue;
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<OpenWindow> window;
     QString chosen_path;
 };
-
-void tst_copy_and_clear::initTestCase()
-{
-    keep_no_qt_settings();
-    french_catalogue = std::make_unique<FrenchCatalogue>();
-}
 
 void tst_copy_and_clear::init()
 {

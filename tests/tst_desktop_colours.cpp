@@ -3,7 +3,6 @@
 #include "fixture_files.h"
 #include "open_window.h"
 #include "portal_colour_scheme_unix.h"
-#include "running_program.h"
 #include "text_contrast.h"
 
 #include <QApplication>
@@ -334,15 +333,15 @@ void tst_desktop_colours_child_runs::report_colours()
     const QString qt_window = QApplication::palette().color(QPalette::Window).name();
     // The whole program, as the desktop starts it; what follows the desktop answers later,
     // from the event loop, so the spy below hears every answer.
-    RunningProgram program;
-    auto *follower = qobject_cast<PortalColourScheme *>(program.desktop_colours().follower());
+    OpenWindow window;
+    auto *follower
+        = qobject_cast<PortalColourScheme *>(window.program.desktop_colours().follower());
     std::unique_ptr<QSignalSpy> followed;
     if (follower)
         followed = std::make_unique<QSignalSpy>(follower, &PortalColourScheme::followed);
     QTemporaryDir folder;
     const QString path = make_file_of_size(folder.filePath(u"Relevé de compte.pdf"_s), 1536);
     QVERIFY(!path.isEmpty());
-    OpenWindow window(program);
     QVERIFY(QTest::qWaitForWindowExposed(&window.root));
     // Measured as the user reads it: the window active, where some themes dim the texts of
     // the others.

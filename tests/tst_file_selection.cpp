@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "file_import_app.h"
 #include "fixture_files.h"
-#include "french_catalogue.h"
 #include "modal_driver.h"
 #include "open_window.h"
-#include "qt_settings.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -55,7 +53,6 @@ public:
     static void initMain() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -77,16 +74,9 @@ private:
     void click_select();
     MessageBoxSeen choose_then_remove(const QString &path);
 
-    std::unique_ptr<FrenchCatalogue> french_catalogue;
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<OpenWindow> window;
 };
-
-void tst_file_selection::initTestCase()
-{
-    keep_no_qt_settings();
-    french_catalogue = std::make_unique<FrenchCatalogue>();
-}
 
 void tst_file_selection::init()
 {

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "fixture_files.h"
-#include "french_catalogue.h"
 #include "open_window.h"
-#include "qt_settings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -171,8 +169,6 @@ void tst_gtk_file_dialog::initTestCase()
 
 void tst_gtk_file_dialog::shows_gtks_chooser_as_specified()
 {
-    keep_no_qt_settings();
-    const FrenchCatalogue french_catalogue;
     OpenWindow window;
     QVERIFY(QTest::qWaitForWindowExposed(&window.root));
     QString title;
@@ -202,8 +198,6 @@ void tst_gtk_file_dialog::shows_gtks_chooser_as_specified()
 
 void tst_gtk_file_dialog::shows_the_file_chosen_in_it()
 {
-    keep_no_qt_settings();
-    const FrenchCatalogue french_catalogue;
     QTemporaryDir folder;
     const QString name = u"Été 2024 – rapport final.txt"_s;
     const QString path = make_file_of_size(folder.filePath(name), 1536);
@@ -228,8 +222,6 @@ void tst_gtk_file_dialog::shows_the_file_chosen_in_it()
 
 void tst_gtk_file_dialog::cancelling_it_changes_nothing()
 {
-    keep_no_qt_settings();
-    const FrenchCatalogue french_catalogue;
     QTemporaryDir folder;
     const QString path = make_file_of_size(folder.filePath(u"gardé.txt"_s), 2048);
     QVERIFY(!path.isEmpty());

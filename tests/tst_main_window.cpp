@@ -2,10 +2,8 @@
 #include "event_seen.h"
 #include "file_import_app.h"
 #include "fixture_files.h"
-#include "french_catalogue.h"
 #include "modal_driver.h"
 #include "open_window.h"
-#include "qt_settings.h"
 #include "status_line.h"
 #include "text_contrast.h"
 
@@ -37,7 +35,6 @@ public:
     static void initMain() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -70,15 +67,8 @@ private:
         return QRect(widget->mapTo(&window->root, QPoint(0, 0)), widget->size());
     }
 
-    std::unique_ptr<FrenchCatalogue> french_catalogue;
     std::unique_ptr<OpenWindow> window;
 };
-
-void tst_main_window::initTestCase()
-{
-    keep_no_qt_settings();
-    french_catalogue = std::make_unique<FrenchCatalogue>();
-}
 
 void tst_main_window::init()
 {
@@ -340,8 +330,10 @@ void tst_main_window::draws_the_status_border_in_each_style()
     const auto restore_style = qScopeGuard([&] { QApplication::setStyle(style_before); });
     QCOMPARE(QApplication::style()->name().toLower(), style.toLower());
 
-    OpenWindow styled;
-    QWidget &styled_root = styled.root;
+    // The program again, built in that style from the start.
+    window.reset();
+    window = std::make_unique<OpenWindow>();
+    QWidget &styled_root = window->root;
     QVERIFY(QTest::qWaitForWindowExposed(&styled_root));
     const QImage image = styled_root.grab().toImage();
     const QMap<QString, double> border = status_border_contrasts(styled_root, image);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "french_catalogue.h"
 #include "native_dialog_driver.h"
 #include "open_window.h"
-#include "qt_settings.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -32,7 +30,6 @@ private slots:
 private:
     void select_file();
 
-    std::unique_ptr<FrenchCatalogue> french_catalogue;
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<OpenWindow> window;
     std::unique_ptr<NativeDialogDriver> driver;
@@ -41,8 +38,6 @@ private:
 void tst_native_file_dialog::initTestCase()
 {
     QVERIFY(!QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
-    keep_no_qt_settings();
-    french_catalogue = std::make_unique<FrenchCatalogue>();
 }
 
 void tst_native_file_dialog::init()

@@ -2,10 +2,8 @@
 #include "event_seen.h"
 #include "file_import_app.h"
 #include "fixture_files.h"
-#include "french_catalogue.h"
 #include "modal_driver.h"
 #include "open_window.h"
-#include "qt_settings.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -38,26 +36,19 @@ private slots:
     void another_program_reads_the_copied_path();
     void reports_a_copy_that_the_window_system_refused();
     void closing_the_window_ends_the_program_with_status_0();
-
-private:
-    std::unique_ptr<FrenchCatalogue> french_catalogue;
 };
 
 void tst_real_display::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), u"xcb"_s);
-    keep_no_qt_settings();
-    french_catalogue = std::make_unique<FrenchCatalogue>();
 }
 
 void tst_real_display::the_window_is_600_by_400_on_screen()
 {
-    QWidget root;
-    const FileImportApp app(root);
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
-    QCOMPARE(root.size(), QSize(600, 400));
-    QCOMPARE(root.windowHandle()->size(), QSize(600, 400));
+    const OpenWindow window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.root));
+    QCOMPARE(window.root.size(), QSize(600, 400));
+    QCOMPARE(window.root.windowHandle()->size(), QSize(600, 400));
 }
 
 // The smallest size that the window asks the window manager for (WM_NORMAL_HINTS), or none.

@@ -90,8 +90,7 @@ void tst_run_state_child_runs::one_run()
     const QString file = qEnvironmentVariable("VALDREMO_TEST_CHOOSE");
     QVERIFY2(!file.isEmpty(), "VALDREMO_TEST_CHOOSE names no file to choose");
 
-    RunningProgram program;
-    OpenWindow window(program);
+    OpenWindow window;
     QString opened_in;
     window.driver.expect([&](QWidget *modal) {
         const QDir start = qobject_cast<QFileDialog *>(modal)->directory();
@@ -197,8 +196,7 @@ void tst_run_state_child_runs::run_until_ended()
     const QString file = qEnvironmentVariable("VALDREMO_TEST_CHOOSE");
     QVERIFY2(!file.isEmpty(), "VALDREMO_TEST_CHOOSE names no file to choose");
 
-    RunningProgram program;
-    OpenWindow window(program);
+    OpenWindow window;
     window.driver.expect(choose_file(file));
     window.click(u"Sélectionner un fichier"_s);
     QCOMPARE(window.shown("path_entry"), file);

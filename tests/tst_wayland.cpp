@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "child_run.h"
 #include "fixture_files.h"
-#include "french_catalogue.h"
 #include "modal_driver.h"
 #include "open_window.h"
 #include "own_display_servers.h"
-#include "qt_settings.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -83,7 +81,6 @@ private:
     void open_with_file(const QString &name);
     void press_for_real(const QString &button_text);
 
-    std::unique_ptr<FrenchCatalogue> french_catalogue;
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<OpenWindow> window;
     QString chosen_path;
@@ -156,8 +153,6 @@ void tst_wayland_child_runs::init()
 
 void tst_wayland_child_runs::on_wayland()
 {
-    keep_no_qt_settings();
-    french_catalogue = std::make_unique<FrenchCatalogue>();
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
     const QString scenario = qEnvironmentVariable("VALDREMO_TEST_WAYLAND");

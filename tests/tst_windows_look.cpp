@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "child_run.h"
 #include "fixture_files.h"
-#include "french_catalogue.h"
 #include "open_window.h"
-#include "qt_settings.h"
 #include "text_contrast.h"
 
 #include <QApplication>
@@ -145,8 +143,6 @@ void tst_windows_look::stays_legible_in_each_style_and_mode()
 // The child run: shows the window with a chosen file and prints what it looks like.
 void tst_windows_look_child_runs::report_look()
 {
-    keep_no_qt_settings();
-    const FrenchCatalogue french_catalogue;
     QTemporaryDir folder;
     const QString path = make_file_of_size(folder.filePath(u"Relevé de compte.pdf"_s), 1536);
     QVERIFY(!path.isEmpty());

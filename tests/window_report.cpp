@@ -4,7 +4,6 @@
 #include "event_seen.h"
 #include "fixture_files.h"
 #include "open_window.h"
-#include "running_program.h"
 #include "text_contrast.h"
 
 #include <QApplication>
@@ -113,7 +112,6 @@ void verify_window_report(const QMap<QString, QString> &seen, QSize exact_size)
 
 void WindowReportChildRun::report_window()
 {
-    RunningProgram program;
-    OpenWindow window(program);
+    OpenWindow window;
     ::report_window(window);
 }
