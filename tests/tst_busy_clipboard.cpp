@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "child_run.h"
+#include "expected_texts.h"
 #include "fixture_files.h"
 #include "modal_driver.h"
 #include "open_window.h"
@@ -148,7 +149,7 @@ void tst_busy_clipboard::copies_only_what_reaches_the_clipboard()
 
     if (copied) {
         QCOMPARE(text_on_clipboard(), path);
-        QCOMPARE(window.status(), u"Chemin du fichier copié dans le presse-papier"_s);
+        QCOMPARE(window.status(), expected_text::path_copied());
     } else {
         QCOMPARE(box.title, u"Erreur"_s);
         QCOMPARE(box.icon, int(QMessageBox::Critical));
@@ -204,7 +205,7 @@ void tst_busy_clipboard_child_runs::copy_path_and_end()
     QVERIFY(QTest::qWaitForWindowExposed(&window.root));
     window.app.update_file_info(copied_path);
     window.click(u"Copier le chemin"_s);
-    QCOMPARE(window.status(), u"Chemin du fichier copié dans le presse-papier"_s);
+    QCOMPARE(window.status(), expected_text::path_copied());
 }
 
 VALDREMO_TEST_MAIN_WITH_CHILD_RUNS(tst_busy_clipboard, tst_busy_clipboard_child_runs)
