@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <cstdio>
+
 void start_child_run(QProcess &child, const QString &function, QProcessEnvironment environment,
     const QStringList &qt_arguments)
 {
@@ -44,6 +46,13 @@ QMap<QString, QString> reported_values(const QByteArray &output, const QByteArra
                 = QString::fromUtf8(line.mid(equals + 1).trimmed());
     }
     return values;
+}
+
+void report_value(const QByteArray &prefix, const QString &key, const QString &value)
+{
+    const QByteArray line = prefix + key.toUtf8() + '=' + value.toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
+    std::fflush(stdout);
 }
 
 QString start_session_bus(QProcess &bus)

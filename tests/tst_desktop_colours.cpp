@@ -354,13 +354,12 @@ void tst_desktop_colours_child_runs::report_colours()
             QTRY_VERIFY_WITH_TIMEOUT(followed->count() >= report, 30000);
         QCoreApplication::processEvents();
         const QImage image = window.root.grab().toImage();
-        std::printf("colours follows the desktop=%s\n", follower ? "yes" : "no");
-        std::printf("colours window=%s\n",
-            qPrintable(window.root.palette().color(QPalette::Window).name()));
-        std::printf("colours Qt's window=%s\n", qPrintable(qt_window));
+        report_value("colours ", u"follows the desktop"_s, follower ? u"yes"_s : u"no"_s);
+        report_value("colours ", u"window"_s, window.root.palette().color(QPalette::Window).name());
+        report_value("colours ", u"Qt's window"_s, qt_window);
         const QMap<QString, double> contrasts = text_contrasts(window.root, image);
         for (auto text = contrasts.cbegin(); text != contrasts.cend(); ++text)
-            std::printf("colours contrast %s=%.2f\n", qPrintable(text.key()), text.value());
+            report_value("colours contrast ", text.key(), QString::number(text.value(), 'f', 2));
         std::printf("end of colours\n");
         std::fflush(stdout);
     }

@@ -152,15 +152,15 @@ void tst_windows_look_child_runs::report_look()
     QCoreApplication::processEvents();
     const QImage image = window.root.grab().toImage();
 
-    std::printf("look style=%s\n", qPrintable(QApplication::style()->name()));
+    report_value("look ", u"style"_s, QApplication::style()->name());
     const bool dark = QGuiApplication::styleHints()->colorScheme() == Qt::ColorScheme::Dark;
-    std::printf("look scheme=%s\n", dark ? "dark" : "light");
+    report_value("look ", u"scheme"_s, dark ? u"dark"_s : u"light"_s);
     const QMap<QString, double> contrasts = text_contrasts(window.root, image);
     for (auto text = contrasts.cbegin(); text != contrasts.cend(); ++text)
-        std::printf("look contrast %s=%.2f\n", qPrintable(text.key()), text.value());
+        report_value("look contrast ", text.key(), QString::number(text.value(), 'f', 2));
     const QMap<QString, double> border = status_border_contrasts(window.root, image);
     for (auto edge = border.cbegin(); edge != border.cend(); ++edge)
-        std::printf("look border %s=%.2f\n", qPrintable(edge.key()), edge.value());
+        report_value("look border ", edge.key(), QString::number(edge.value(), 'f', 2));
     std::printf("end of look\n");
     std::fflush(stdout);
 }
