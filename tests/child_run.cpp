@@ -6,11 +6,13 @@
 
 #include <cstdio>
 
+using namespace Qt::Literals::StringLiterals;
+
 void start_child_run(QProcess &child, const QString &function, QProcessEnvironment environment,
     const QStringList &qt_arguments)
 {
     // What makes this test program run its child runs instead of its tests.
-    environment.insert(QStringLiteral("VALDREMO_CHILD_RUN"), QStringLiteral("1"));
+    environment.insert(u"VALDREMO_CHILD_RUN"_s, u"1"_s);
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), qt_arguments + QStringList { function });
 }
@@ -57,8 +59,8 @@ void report_value(const QByteArray &prefix, const QString &key, const QString &v
 
 QString start_session_bus(QProcess &bus)
 {
-    bus.start(QStringLiteral("dbus-daemon"),
-        { QStringLiteral("--config-file=" VALDREMO_SESSION_BUS_CONFIG), QStringLiteral("--nofork"),
-            QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1") });
+    bus.start(u"dbus-daemon"_s,
+        { u"--config-file="_s + QString::fromUtf8(VALDREMO_SESSION_BUS_CONFIG), u"--nofork"_s,
+            u"--nopidfile"_s, u"--print-address=1"_s });
     return QString::fromLatin1(read_until(bus, "\n").trimmed());
 }

@@ -51,7 +51,6 @@ void tst_real_display::the_window_is_600_by_400_on_screen()
     QCOMPARE(window.root.windowHandle()->size(), QSize(600, 400));
 }
 
-// The smallest size that the window asks the window manager for (WM_NORMAL_HINTS), or none.
 // The window's size as the X server has it, asked on Qt's own connection: the answer comes after
 // every request that Qt made before, a new size among them.
 static QSize size_on_screen(const QWidget &window)
@@ -65,6 +64,7 @@ static QSize size_on_screen(const QWidget &window)
     return geometry ? QSize(geometry->width, geometry->height) : QSize();
 }
 
+// The smallest size that the window asks the window manager for (WM_NORMAL_HINTS), or none.
 static QSize minimum_size_hint_on_screen(const QWidget &window)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -191,7 +191,7 @@ QString title_of(xcb_connection_t *connection, xcb_window_t window)
 QString program_under_test()
 {
     const QString named = qEnvironmentVariable("VALDREMO_PROGRAM");
-    return named.isEmpty() ? QStringLiteral(VALDREMO_EXECUTABLE) : named;
+    return named.isEmpty() ? QString::fromUtf8(VALDREMO_EXECUTABLE) : named;
 }
 
 // What a window manager sends when the user clicks the window's close control.
