@@ -14,7 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 
 // A file that another process holds open with no sharing, which only Windows allows: the
 // selection still learns its size.
-class tst_file_held_open : public QObject
+class tst_file_in_use : public QObject
 {
     Q_OBJECT
 
@@ -23,7 +23,7 @@ private slots:
 };
 
 // The other process that holds a file open.
-class tst_file_held_open_child_runs : public QObject
+class tst_file_in_use_child_runs : public QObject
 {
     Q_OBJECT
 
@@ -31,7 +31,7 @@ private slots:
     void hold_open();
 };
 
-void tst_file_held_open::sizes_a_file_held_exclusively_by_another_process()
+void tst_file_in_use::sizes_a_file_held_exclusively_by_another_process()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -59,7 +59,7 @@ void tst_file_held_open::sizes_a_file_held_exclusively_by_another_process()
 }
 
 // The other process of the test above: opens the file with no sharing and keeps it open.
-void tst_file_held_open_child_runs::hold_open()
+void tst_file_in_use_child_runs::hold_open()
 {
     const QString path = qEnvironmentVariable("VALDREMO_TEST_HOLD");
     QVERIFY2(!path.isEmpty(), "VALDREMO_TEST_HOLD names no file to hold");
@@ -72,5 +72,5 @@ void tst_file_held_open_child_runs::hold_open()
     CloseHandle(held);
 }
 
-VALDREMO_TEST_MAIN_WITH_CHILD_RUNS(tst_file_held_open, tst_file_held_open_child_runs)
-#include "tst_file_held_open.moc"
+VALDREMO_TEST_MAIN_WITH_CHILD_RUNS(tst_file_in_use, tst_file_in_use_child_runs)
+#include "tst_file_in_use.moc"
