@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Each action's cost inside the running program, repaint included, against the same change of
-// the same kinds of widgets in the empty Qt window: a selection from the chosen path to the
-// updated display (without the dialog), each copy, and a clear. The two are timed in turn, run
+// the same kinds of widgets in the empty Qt window: a selection as a click on "Sélectionner un
+// fichier" makes it, from the chosen path to the updated display (the dialog's answer given at
+// once), each copy, and a clear. The two are timed in turn, run
 // after run, so that both see the same machine.
 #include "baseline_window.h"
+#include "file_dialog.h"
 #include "running_program.h"
-#include "status_line.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -67,8 +68,18 @@ static bool report(const char *action, const Change &program, const Change &base
 
 int main(int argc, char *argv[])
 {
+    using namespace Qt::Literals::StringLiterals;
     QApplication application(argc, argv);
-    RunningProgram program;
+    QTemporaryDir folder;
+    const QString name = u"Relevé de compte été.pdf"_s;
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(1572864))
+        return 1;
+    file.close();
+
+    // The dialog answers at once with the path, as if the user had chosen it.
+    RunningProgram program([&path](QWidget &) { return FileChoice { path, {} }; });
     QWidget &root = program.window();
     FileImportApp &app = program.file_import_app();
     root.move(0, 0);
@@ -78,28 +89,19 @@ int main(int argc, char *argv[])
     if (!QTest::qWaitForWindowExposed(&root) || !QTest::qWaitForWindowExposed(&baseline))
         return 1;
 
-    QTemporaryDir folder;
-    const QString name = QStringLiteral("Relevé de compte été.pdf");
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !file.resize(1572864))
-        return 1;
-    file.close();
-
     // The same texts in both windows; each prepare leaves a different status text, so that
     // every action repaints the status line too. A copy in any Qt program hands the text to the
     // clipboard, which costs a round trip to the X server: the empty window does it too.
     const auto show_in_baseline = [&] {
         baseline.fields[0]->setText(name);
         baseline.fields[1]->setText(path);
-        baseline.fields[2]->setText(QStringLiteral("1.5 Mo"));
+        baseline.fields[2]->setText(u"1.5 Mo"_s);
     };
     const auto clear_baseline = [&] {
         for (QLineEdit *field : baseline.fields)
             field->clear();
-        baseline.status->setText(QStringLiteral("Informations effacées"));
+        baseline.status->setText(u"Informations effacées"_s);
     };
-    auto *program_status = root.findChild<StatusLine *>(QStringLiteral("status_bar"));
     const auto show_in_program = [&] {
         app.clear_info();
         app.update_file_info(path);
@@ -109,21 +111,16 @@ int main(int argc, char *argv[])
                 "window,\n%d interleaved runs each, repaint included:\n",
         runs);
     bool all_met = report("selection (path to display)",
-        { [&] { app.clear_info(); },
-            [&] {
-                app.update_file_info(path);
-                // Only the dialog leads to select_file's last step: its status text is set here.
-                program_status->set_text(QStringLiteral("Fichier sélectionné: ") + name);
-            } },
+        { [&] { app.clear_info(); }, [&] { app.select_file(); } },
         { clear_baseline, [&] {
              show_in_baseline();
-             baseline.status->setText(QStringLiteral("Fichier sélectionné: ") + name);
+             baseline.status->setText(u"Fichier sélectionné: "_s + name);
          } });
     // A copy in the empty window: the same text to the clipboard, the same kind of status.
     const auto baseline_copy = [&](const QString &text, const QString &status) -> Change {
         return { [&] {
                     show_in_baseline();
-                    baseline.status->setText(QStringLiteral("Informations effacées"));
+                    baseline.status->setText(u"Informations effacées"_s);
                 },
             [&, text, status] {
                 QGuiApplication::clipboard()->setText(text);
@@ -131,9 +128,9 @@ int main(int argc, char *argv[])
             } };
     };
     all_met &= report("Copier le nom", { show_in_program, [&] { app.copy_filename(); } },
-        baseline_copy(name, QStringLiteral("Nom du fichier copié dans le presse-papier")));
+        baseline_copy(name, u"Nom du fichier copié dans le presse-papier"_s));
     all_met &= report("Copier le chemin", { show_in_program, [&] { app.copy_filepath(); } },
-        baseline_copy(path, QStringLiteral("Chemin du fichier copié dans le presse-papier")));
+        baseline_copy(path, u"Chemin du fichier copié dans le presse-papier"_s));
     all_met &= report("Effacer",
         { [&] {
              show_in_program();
@@ -142,7 +139,7 @@ int main(int argc, char *argv[])
             [&] { app.clear_info(); } },
         { [&] {
              show_in_baseline();
-             baseline.status->setText(QStringLiteral("Nom du fichier copié dans le presse-papier"));
+             baseline.status->setText(u"Nom du fichier copié dans le presse-papier"_s);
          },
             clear_baseline });
     return all_met ? 0 : 1;

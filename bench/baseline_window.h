@@ -18,17 +18,18 @@ class BaselineWindow : public QWidget
 public:
     BaselineWindow()
     {
+        using namespace Qt::Literals::StringLiterals;
         resize(600, 400);
         auto *column = new QVBoxLayout(this);
-        column->addWidget(new QLabel(QStringLiteral("Label")));
-        column->addWidget(new QPushButton(QStringLiteral("Button")));
+        column->addWidget(new QLabel(u"Label"_s));
+        column->addWidget(new QPushButton(u"Button"_s));
         auto *separator = new QFrame;
         separator->setFrameStyle(QFrame::HLine | QFrame::Sunken);
         column->addWidget(separator);
-        auto *group = new QGroupBox(QStringLiteral("Group"));
+        auto *group = new QGroupBox(u"Group"_s);
         auto *rows = new QVBoxLayout(group);
         for (int row = 0; row < 3; ++row) {
-            rows->addWidget(new QLabel(QStringLiteral("Caption")));
+            rows->addWidget(new QLabel(u"Caption"_s));
             auto *field = new QLineEdit;
             field->setReadOnly(true);
             rows->addWidget(field);
@@ -37,9 +38,9 @@ public:
         column->addWidget(group);
         auto *buttons = new QHBoxLayout;
         for (int button = 0; button < 3; ++button)
-            buttons->addWidget(new QPushButton(QStringLiteral("Button")));
+            buttons->addWidget(new QPushButton(u"Button"_s));
         column->addLayout(buttons);
-        status = new QLabel(QStringLiteral("Status"));
+        status = new QLabel(u"Status"_s);
         status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         column->addWidget(status);
     }

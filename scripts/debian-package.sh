@@ -167,9 +167,8 @@ done
 sha256sum "$work"/first/*.deb "$work"/second/*.deb | sed "s,$work/,,"
 
 # The version that an upgrade starts from, for the apt repository's test
-# (scripts/apt-repository-test.sh): built from the same tree, without its tests.
-# What an upgrade changes is the version: the older one is this package, its files and
-# metadata, repacked under an older version number, with no third build.
+# (scripts/apt-repository-test.sh): this package, its files and metadata, repacked under an
+# older version number rather than built again, since what an upgrade changes is the version.
 echo "== An older version, to upgrade from: this package numbered $upstream-0+deb$release"
 older=$upstream-0+deb$release
 dpkg-deb --raw-extract "$out/$deb" "$work/older-tree"

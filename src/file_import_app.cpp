@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "file_import_app.h"
 
-#include "file_dialog.h"
 #include "file_queries.h"
-#include "file_size_text.h"
 #include "status_line.h"
 #include "system_clipboard.h"
 
@@ -263,9 +261,4 @@ void FileImportApp::clear_info()
     file_path.set({});
     file_size.set({});
     status_var.set(u"Informations effacées"_s);
-}
-
-QString FileImportApp::format_file_size(std::uint64_t size_bytes)
-{
-    return file_size_text(size_bytes);
 }

@@ -26,6 +26,9 @@ public:
     void copy_filepath();
     void clear_info();
 
+    // A byte count as the window shows it: "N octets" below 1024, else one decimal of the
+    // nearest unit, "Ko", "Mo" or "Go" (of 1024, 1024² and 1024³ bytes), rounded to even, with
+    // a "." in any locale. Static: it needs no window (file_size_text.cpp).
     static QString format_file_size(std::uint64_t size_bytes);
 
 private:

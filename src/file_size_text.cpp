@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "file_size_text.h"
+#include "file_import_app.h"
 
 #include <array>
 #include <charconv>
@@ -7,7 +7,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-QString file_size_text(std::uint64_t size_bytes)
+QString FileImportApp::format_file_size(std::uint64_t size_bytes)
 {
     constexpr std::uint64_t kibibyte = 1024;
     constexpr std::uint64_t mebibyte = kibibyte * 1024;

@@ -3,7 +3,9 @@
 
 #include "qt_settings.h"
 
-RunningProgram::RunningProgram() : app(root)
+#include <utility>
+
+RunningProgram::RunningProgram(FileImportApp::FileAsker ask) : app(root, std::move(ask))
 {
     keep_no_qt_settings();
     root.show();

@@ -10,13 +10,14 @@
 
 // The program as it runs between its QApplication and its event loop: the signals that end it
 // as closing its window does, Qt's texts in French, nothing of Qt's settings kept, light or dark
-// as the desktop says, and its window, shown. main, the benchmark and the tests' runs of the
-// whole program all start it this way. Construct it right after the QApplication and keep it
-// until the event loop has returned.
+// as the desktop says, and its window, shown. main, the benchmark and the tests all start it
+// this way; only the tests and the benchmark put something of their own in place of the
+// open-file dialog. Construct it right after the QApplication and keep it until the event loop
+// has returned.
 class RunningProgram
 {
 public:
-    RunningProgram();
+    explicit RunningProgram(FileImportApp::FileAsker ask = ask_for_file);
     RunningProgram(const RunningProgram &) = delete;
     RunningProgram &operator=(const RunningProgram &) = delete;
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -17,6 +18,9 @@ constexpr std::array ending_signals { SIGTERM, SIGHUP, SIGINT };
 
 // The handler's end and the event loop's end of one socket pair.
 std::array<int, 2> signal_pipe { -1, -1 };
+
+// What each signal did before, put back once the program no longer ends on it.
+std::array<struct sigaction, ending_signals.size()> earlier_actions {};
 
 void note_signal(int)
 {
@@ -45,16 +49,16 @@ ShutdownSignals::ShutdownSignals()
     action.sa_handler = note_signal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal_number : ending_signals)
-        ::sigaction(signal_number, &action, nullptr);
+    for (std::size_t i = 0; i < ending_signals.size(); ++i)
+        ::sigaction(ending_signals[i], &action, &earlier_actions[i]);
 }
 
 ShutdownSignals::~ShutdownSignals()
 {
     if (!signal_noted)
         return;
-    for (const int signal_number : ending_signals)
-        ::signal(signal_number, SIG_DFL);
+    for (std::size_t i = 0; i < ending_signals.size(); ++i)
+        ::sigaction(ending_signals[i], &earlier_actions[i], nullptr);
     signal_noted.reset();
     ::close(signal_pipe[0]);
     ::close(signal_pipe[1]);

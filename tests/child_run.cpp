@@ -4,11 +4,15 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <cstdio>
+
+using namespace Qt::Literals::StringLiterals;
+
 void start_child_run(QProcess &child, const QString &function, QProcessEnvironment environment,
     const QStringList &qt_arguments)
 {
     // What makes this test program run its child runs instead of its tests.
-    environment.insert(QStringLiteral("VALDREMO_CHILD_RUN"), QStringLiteral("1"));
+    environment.insert(u"VALDREMO_CHILD_RUN"_s, u"1"_s);
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), qt_arguments + QStringList { function });
 }
@@ -46,10 +50,17 @@ QMap<QString, QString> reported_values(const QByteArray &output, const QByteArra
     return values;
 }
 
+void report_value(const QByteArray &prefix, const QString &key, const QString &value)
+{
+    const QByteArray line = prefix + key.toUtf8() + '=' + value.toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
+    std::fflush(stdout);
+}
+
 QString start_session_bus(QProcess &bus)
 {
-    bus.start(QStringLiteral("dbus-daemon"),
-        { QStringLiteral("--config-file=" VALDREMO_SESSION_BUS_CONFIG), QStringLiteral("--nofork"),
-            QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1") });
+    bus.start(u"dbus-daemon"_s,
+        { u"--config-file="_s + QString::fromUtf8(VALDREMO_SESSION_BUS_CONFIG), u"--nofork"_s,
+            u"--nopidfile"_s, u"--print-address=1"_s });
     return QString::fromLatin1(read_until(bus, "\n").trimmed());
 }

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using namespace Qt::Literals::StringLiterals;
+
 ModalDriver::ModalDriver()
 {
     poll_timer.setInterval(10);
@@ -54,7 +56,7 @@ ModalDriver::Answer choose_file(const QString &path, const std::function<void()>
     return [path, after_accept](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
         QVERIFY2(dialog, "a file dialog was expected");
-        auto *file_name_field = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        auto *file_name_field = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
         QVERIFY(file_name_field);
         // Typed key by key, the dialog's completer would take over at each "/": paste it whole.
         file_name_field->setText(path);
@@ -85,8 +87,7 @@ ModalDriver::Answer press_ok(MessageBoxSeen &seen, const QWidget *window)
         seen.icon = box->icon();
         seen.buttons = box->standardButtons();
         if (window)
-            seen.status_when_shown
-                = window->findChild<StatusLine *>(QStringLiteral("status_bar"))->text();
+            seen.status_when_shown = window->findChild<StatusLine *>(u"status_bar"_s)->text();
         QAbstractButton *ok_button = box->button(QMessageBox::Ok);
         QVERIFY(ok_button);
         ok_button->click();

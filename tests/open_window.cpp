@@ -12,15 +12,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 OpenWindow::OpenWindow(FileImportApp::FileAsker ask)
-    : own_root(std::make_unique<QWidget>()),
-      own_app(std::make_unique<FileImportApp>(*own_root, std::move(ask))), root(*own_root),
-      app(*own_app)
-{
-    root.show();
-}
-
-OpenWindow::OpenWindow(RunningProgram &program)
-    : root(program.window()), app(program.file_import_app())
+    : program(std::move(ask)), root(program.window()), app(program.file_import_app())
 { }
 
 QString OpenWindow::shown(const char *field_name) const

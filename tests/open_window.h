@@ -8,19 +8,16 @@
 #include <QString>
 #include <QWidget>
 
-#include <memory>
-
 class QPushButton;
 
-// The program's window as a test meets it: shown, with a driver that answers its dialogs, and
-// the texts it shows read back from its widgets.
+// The program's window as a test meets it: the whole program, started as main starts it, with
+// a driver that answers its dialogs, and the texts it shows read back from its widgets.
 class OpenWindow
 {
 public:
-    // A window of the test's own, which asks for a file as ask does.
+    // The selection asks for a file as ask does: the program's own dialog, unless a test puts
+    // something in its place.
     explicit OpenWindow(FileImportApp::FileAsker ask = ask_for_file);
-    // The window of the whole program, as main starts it.
-    explicit OpenWindow(RunningProgram &program);
 
     QString shown(const char *field_name) const;
     QString status() const;
@@ -29,11 +26,7 @@ public:
     // Fails the test if a dialog opened that no answer expected, or an expected one never did.
     void verify_dialogs_answered() const;
 
-private:
-    std::unique_ptr<QWidget> own_root;
-    std::unique_ptr<FileImportApp> own_app;
-
-public:
+    RunningProgram program;
     QWidget &root;
     FileImportApp &app;
     ModalDriver driver;

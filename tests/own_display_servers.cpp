@@ -31,7 +31,7 @@ QString OwnDisplayServers::start_x_server()
     // it once it accepts clients.
     x_server.start(u"bash"_s,
         { u"-c"_s, u"source \"$0\" && exec_own_xvfb 1"_s,
-            QStringLiteral(VALDREMO_OWN_XVFB_SCRIPT) });
+            QString::fromUtf8(VALDREMO_OWN_XVFB_SCRIPT) });
     const QByteArray number = read_until(x_server, "\n").trimmed();
     if (number.isEmpty())
         return u"Xvfb did not start: "_s + QString::fromLocal8Bit(x_server.readAllStandardError());

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "child_run.h"
+#include "expected_texts.h"
 #include "fixture_files.h"
-#include "french_catalogue.h"
 #include "modal_driver.h"
 #include "open_window.h"
-#include "qt_settings.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -36,7 +35,6 @@ private slots:
     void the_copy_outlives_the_program();
 
 private:
-    std::unique_ptr<FrenchCatalogue> french_catalogue;
     std::unique_ptr<QTemporaryDir> folder;
     QString path;
 };
@@ -95,8 +93,6 @@ void tst_busy_clipboard::initTestCase()
 {
     // Qt's offscreen platform keeps a clipboard of its own, which proves nothing here.
     QCOMPARE(QGuiApplication::platformName(), u"windows"_s);
-    keep_no_qt_settings();
-    french_catalogue = std::make_unique<FrenchCatalogue>();
 }
 
 void tst_busy_clipboard::init()
@@ -153,7 +149,7 @@ void tst_busy_clipboard::copies_only_what_reaches_the_clipboard()
 
     if (copied) {
         QCOMPARE(text_on_clipboard(), path);
-        QCOMPARE(window.status(), u"Chemin du fichier copié dans le presse-papier"_s);
+        QCOMPARE(window.status(), expected_text::path_copied());
     } else {
         QCOMPARE(box.title, u"Erreur"_s);
         QCOMPARE(box.icon, int(QMessageBox::Critical));
@@ -205,13 +201,11 @@ void tst_busy_clipboard_child_runs::copy_path_and_end()
     const QString copied_path = qEnvironmentVariable("VALDREMO_COPY_PATH");
     if (copied_path.isEmpty())
         QFAIL("VALDREMO_COPY_PATH is not set");
-    keep_no_qt_settings();
-    const FrenchCatalogue french_catalogue;
     OpenWindow window;
     QVERIFY(QTest::qWaitForWindowExposed(&window.root));
     window.app.update_file_info(copied_path);
     window.click(u"Copier le chemin"_s);
-    QCOMPARE(window.status(), u"Chemin du fichier copié dans le presse-papier"_s);
+    QCOMPARE(window.status(), expected_text::path_copied());
 }
 
 VALDREMO_TEST_MAIN_WITH_CHILD_RUNS(tst_busy_clipboard, tst_busy_clipboard_child_runs)

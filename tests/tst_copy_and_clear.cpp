@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "expected_texts.h"
 #include "file_import_app.h"
-#include "french_catalogue.h"
 #include "modal_driver.h"
 #include "open_window.h"
-#include "qt_settings.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,7 +25,6 @@ public:
     static void initMain() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -41,17 +39,10 @@ private slots:
 private:
     void choose(const QString &path);
 
-    std::unique_ptr<FrenchCatalogue> french_catalogue;
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<OpenWindow> window;
     QString chosen_path;
 };
-
-void tst_copy_and_clear::initTestCase()
-{
-    keep_no_qt_settings();
-    french_catalogue = std::make_unique<FrenchCatalogue>();
-}
 
 void tst_copy_and_clear::init()
 {
@@ -86,10 +77,8 @@ void tst_copy_and_clear::copies_the_shown_value_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("copies_the_path");
     QTest::addColumn<QString>("status");
-    QTest::newRow("the name") << u"Copier le nom"_s << false
-                              << u"Nom du fichier copié dans le presse-papier"_s;
-    QTest::newRow("the path") << u"Copier le chemin"_s << true
-                              << u"Chemin du fichier copié dans le presse-papier"_s;
+    QTest::newRow("the name") << u"Copier le nom"_s << false << expected_text::name_copied();
+    QTest::newRow("the path") << u"Copier le chemin"_s << true << expected_text::path_copied();
 }
 
 void tst_copy_and_clear::copies_the_shown_value()
@@ -178,7 +167,7 @@ void tst_copy_and_clear::clears_everything_shown_every_time()
         QCOMPARE(window->shown("name_entry"), QString());
         QCOMPARE(window->shown("path_entry"), QString());
         QCOMPARE(window->shown("size_entry"), QString());
-        QCOMPARE(window->status(), u"Informations effacées"_s);
+        QCOMPARE(window->status(), expected_text::cleared());
         QCOMPARE(QGuiApplication::clipboard()->text(), chosen_path);
     }
 }

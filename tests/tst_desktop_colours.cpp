@@ -3,7 +3,6 @@
 #include "fixture_files.h"
 #include "open_window.h"
 #include "portal_colour_scheme_unix.h"
-#include "running_program.h"
 #include "text_contrast.h"
 
 #include <QApplication>
@@ -334,15 +333,15 @@ void tst_desktop_colours_child_runs::report_colours()
     const QString qt_window = QApplication::palette().color(QPalette::Window).name();
     // The whole program, as the desktop starts it; what follows the desktop answers later,
     // from the event loop, so the spy below hears every answer.
-    RunningProgram program;
-    auto *follower = qobject_cast<PortalColourScheme *>(program.desktop_colours().follower());
+    OpenWindow window;
+    auto *follower
+        = qobject_cast<PortalColourScheme *>(window.program.desktop_colours().follower());
     std::unique_ptr<QSignalSpy> followed;
     if (follower)
         followed = std::make_unique<QSignalSpy>(follower, &PortalColourScheme::followed);
     QTemporaryDir folder;
     const QString path = make_file_of_size(folder.filePath(u"Relevé de compte.pdf"_s), 1536);
     QVERIFY(!path.isEmpty());
-    OpenWindow window(program);
     QVERIFY(QTest::qWaitForWindowExposed(&window.root));
     // Measured as the user reads it: the window active, where some themes dim the texts of
     // the others.
@@ -355,13 +354,12 @@ void tst_desktop_colours_child_runs::report_colours()
             QTRY_VERIFY_WITH_TIMEOUT(followed->count() >= report, 30000);
         QCoreApplication::processEvents();
         const QImage image = window.root.grab().toImage();
-        std::printf("colours follows the desktop=%s\n", follower ? "yes" : "no");
-        std::printf("colours window=%s\n",
-            qPrintable(window.root.palette().color(QPalette::Window).name()));
-        std::printf("colours Qt's window=%s\n", qPrintable(qt_window));
+        report_value("colours ", u"follows the desktop"_s, follower ? u"yes"_s : u"no"_s);
+        report_value("colours ", u"window"_s, window.root.palette().color(QPalette::Window).name());
+        report_value("colours ", u"Qt's window"_s, qt_window);
         const QMap<QString, double> contrasts = text_contrasts(window.root, image);
         for (auto text = contrasts.cbegin(); text != contrasts.cend(); ++text)
-            std::printf("colours contrast %s=%.2f\n", qPrintable(text.key()), text.value());
+            report_value("colours contrast ", text.key(), QString::number(text.value(), 'f', 2));
         std::printf("end of colours\n");
         std::fflush(stdout);
     }

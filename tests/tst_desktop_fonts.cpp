@@ -67,7 +67,7 @@ bool write_file(const QString &path, const QByteArray &contents)
 // the row's font lacks: the test's own fontconfig file, from the one the suite uses.
 bool write_fontconfig(const QString &path, const DesktopFont &font)
 {
-    QFile template_file(QStringLiteral(VALDREMO_FONTCONFIG_TEMPLATE));
+    QFile template_file(QString::fromUtf8(VALDREMO_FONTCONFIG_TEMPLATE));
     if (!template_file.open(QIODevice::ReadOnly))
         return false;
     QByteArray contents = template_file.readAll();

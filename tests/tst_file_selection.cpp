@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
+#include "expected_texts.h"
 #include "file_import_app.h"
 #include "fixture_files.h"
-#include "french_catalogue.h"
 #include "modal_driver.h"
 #include "open_window.h"
-#include "qt_settings.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -55,7 +54,6 @@ public:
     static void initMain() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -77,16 +75,9 @@ private:
     void click_select();
     MessageBoxSeen choose_then_remove(const QString &path);
 
-    std::unique_ptr<FrenchCatalogue> french_catalogue;
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<OpenWindow> window;
 };
-
-void tst_file_selection::initTestCase()
-{
-    keep_no_qt_settings();
-    french_catalogue = std::make_unique<FrenchCatalogue>();
-}
 
 void tst_file_selection::init()
 {
@@ -134,12 +125,13 @@ void tst_file_selection::opens_the_dialog_as_specified()
     click_select();
     QCOMPARE(title, u"Sélectionner un fichier"_s);
     // The widget dialog, which tests drive on every platform, needs "*" to list every file.
-    const QString every_file = u"Tous les fichiers (*)"_s;
-    const QStringList expected_filters { every_file, u"Fichiers texte (*.txt)"_s,
-        u"Images (*.png *.jpg *.jpeg *.gif *.bmp)"_s, u"Documents (*.pdf *.doc *.docx)"_s,
-        u"Feuilles de calcul (*.xlsx *.xls *.csv)"_s };
+    QStringList expected_filters;
+    for (const expected_text::FileType &type : expected_text::file_types()) {
+        const QString patterns = type.patterns == u"*.*"_s ? u"*"_s : type.patterns;
+        expected_filters << type.name + u" ("_s + patterns + u')';
+    }
     QCOMPARE(filters, expected_filters);
-    QCOMPARE(selected_filter, every_file);
+    QCOMPARE(selected_filter, expected_filters.first());
     QCOMPARE(file_mode, int(QFileDialog::ExistingFile));
     QCOMPARE(directory, QDir::currentPath());
     QCOMPARE(accept_text, u"&Ouvrir"_s);
@@ -182,7 +174,7 @@ void tst_file_selection::cancelling_changes_nothing()
     window->driver.expect(cancel_file_dialog());
     click_select();
     QTRY_VERIFY(window->driver.all_answered());
-    QCOMPARE(window->status(), u"Prêt - Sélectionnez un fichier"_s);
+    QCOMPARE(window->status(), expected_text::ready());
     QCOMPARE(window->shown("name_entry"), QString());
 
     const QString path = make_file(u"gardé.txt"_s, 1536);
@@ -192,8 +184,8 @@ void tst_file_selection::cancelling_changes_nothing()
     click_select();
     QCOMPARE(window->shown("name_entry"), u"gardé.txt"_s);
     QCOMPARE(window->shown("path_entry"), path);
-    QCOMPARE(window->shown("size_entry"), u"1.5 Ko"_s);
-    QCOMPARE(window->status(), u"Fichier sélectionné: gardé.txt"_s);
+    QCOMPARE(window->shown("size_entry"), expected_text::size(1536));
+    QCOMPARE(window->status(), expected_text::file_selected(u"gardé.txt"_s));
 }
 
 void tst_file_selection::takes_a_name_typed_at_the_first_focus()
@@ -218,28 +210,24 @@ void tst_file_selection::takes_a_name_typed_at_the_first_focus()
     click_select();
     QCOMPARE(first_focus, u"fileNameEdit"_s);
     QCOMPARE(window->shown("path_entry"), path);
-    QCOMPARE(window->shown("size_entry"), u"2.0 Ko"_s);
+    QCOMPARE(window->shown("size_entry"), expected_text::size(2048));
 }
 
 void tst_file_selection::shows_the_chosen_file_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<qint64>("size");
-    QTest::addColumn<QString>("size_text");
 
-    QTest::newRow("an empty file") << u"vide.txt"_s << qint64(0) << u"0 octets"_s;
-    QTest::newRow("spaces and accents")
-        << u"Relevé de compte à été.pdf"_s << qint64(1536) << u"1.5 Ko"_s;
-    QTest::newRow("a name without a dot") << u"LISEZMOI"_s << qint64(1023) << u"1023 octets"_s;
-    QTest::newRow("a sparse file over 4 GiB")
-        << u"disque.img"_s << qint64(5905580032) << u"5.5 Go"_s;
+    QTest::newRow("an empty file") << u"vide.txt"_s << qint64(0);
+    QTest::newRow("spaces and accents") << u"Relevé de compte à été.pdf"_s << qint64(1536);
+    QTest::newRow("a name without a dot") << u"LISEZMOI"_s << qint64(1023);
+    QTest::newRow("a sparse file over 4 GiB") << u"disque.img"_s << qint64(5905580032);
 }
 
 void tst_file_selection::shows_the_chosen_file()
 {
     QFETCH(QString, name);
     QFETCH(qint64, size);
-    QFETCH(QString, size_text);
     const QString path = make_file(name, size);
     QVERIFY(!path.isEmpty());
 
@@ -247,8 +235,8 @@ void tst_file_selection::shows_the_chosen_file()
     click_select();
     QCOMPARE(window->shown("name_entry"), name);
     QCOMPARE(window->shown("path_entry"), path);
-    QCOMPARE(window->shown("size_entry"), size_text);
-    QCOMPARE(window->status(), u"Fichier sélectionné: "_s + name);
+    QCOMPARE(window->shown("size_entry"), expected_text::size(size));
+    QCOMPARE(window->status(), expected_text::file_selected(name));
 }
 
 void tst_file_selection::a_second_choice_replaces_the_first()
@@ -258,14 +246,14 @@ void tst_file_selection::a_second_choice_replaces_the_first()
     const QString second = make_file(u"autre dossier/deuxième.csv"_s, qint64(3) * 1048576);
     window->driver.expect(choose_file(first));
     click_select();
-    QCOMPARE(window->shown("size_entry"), u"2.0 Ko"_s);
+    QCOMPARE(window->shown("size_entry"), expected_text::size(2048));
 
     window->driver.expect(choose_file(second));
     click_select();
     QCOMPARE(window->shown("name_entry"), u"deuxième.csv"_s);
     QCOMPARE(window->shown("path_entry"), second);
-    QCOMPARE(window->shown("size_entry"), u"3.0 Mo"_s);
-    QCOMPARE(window->status(), u"Fichier sélectionné: deuxième.csv"_s);
+    QCOMPARE(window->shown("size_entry"), expected_text::size(3145728));
+    QCOMPARE(window->status(), expected_text::file_selected(u"deuxième.csv"_s));
 }
 
 void tst_file_selection::shows_the_size_of_a_link_target()
@@ -281,7 +269,7 @@ void tst_file_selection::shows_the_size_of_a_link_target()
     click_select();
     QCOMPARE(window->shown("name_entry"), u"lien vers cible"_s);
     QCOMPARE(window->shown("path_entry"), link);
-    QCOMPARE(window->shown("size_entry"), u"3.0 Ko"_s);
+    QCOMPARE(window->shown("size_entry"), expected_text::size(3072));
 }
 
 void tst_file_selection::reports_a_file_removed_after_the_choice()
@@ -290,24 +278,23 @@ void tst_file_selection::reports_a_file_removed_after_the_choice()
     const QString doomed = make_file(u"éphémère.txt"_s, 4096);
     window->driver.expect(choose_file(earlier));
     click_select();
-    QCOMPARE(window->shown("size_entry"), u"2.0 Ko"_s);
+    QCOMPARE(window->shown("size_entry"), expected_text::size(2048));
 
     const MessageBoxSeen box = choose_then_remove(doomed);
 #ifdef Q_OS_WIN
     const QString description = expected_windows_description(ERROR_FILE_NOT_FOUND);
 #else
-    const QString description = QString::fromLocal8Bit(
-        std::make_error_code(std::errc::no_such_file_or_directory).message());
+    const QString description = no_such_file_text();
 #endif
     QCOMPARE(box.title, u"Erreur"_s);
     QCOMPARE(box.text, u"Erreur lors de la lecture des informations:\n"_s + description);
     QCOMPARE(box.icon, int(QMessageBox::Critical));
     QCOMPARE(box.buttons, int(QMessageBox::Ok));
-    QCOMPARE(box.status_when_shown, u"Fichier sélectionné: précédent.txt"_s);
+    QCOMPARE(box.status_when_shown, expected_text::file_selected(u"précédent.txt"_s));
     QCOMPARE(window->shown("name_entry"), u"éphémère.txt"_s);
     QCOMPARE(window->shown("path_entry"), doomed);
     QCOMPARE(window->shown("size_entry"), QString());
-    QCOMPARE(window->status(), u"Fichier sélectionné: éphémère.txt"_s);
+    QCOMPARE(window->status(), expected_text::file_selected(u"éphémère.txt"_s));
 }
 
 MessageBoxSeen tst_file_selection::choose_then_remove(const QString &path)
@@ -375,10 +362,10 @@ void tst_file_selection::reports_a_dialog_that_failed()
     QCOMPARE(box.text, u"Erreur lors de la sélection du fichier:\n"_s + description);
     QCOMPARE(box.icon, int(QMessageBox::Critical));
     QCOMPARE(box.buttons, int(QMessageBox::Ok));
-    QCOMPARE(window->status(), u"Erreur lors de la sélection"_s);
+    QCOMPARE(window->status(), expected_text::selection_failed());
     QCOMPARE(window->shown("name_entry"), u"déjà là.txt"_s);
     QCOMPARE(window->shown("path_entry"), earlier);
-    QCOMPARE(window->shown("size_entry"), u"1.0 Ko"_s);
+    QCOMPARE(window->shown("size_entry"), expected_text::size(1024));
 }
 
 QTEST_MAIN(tst_file_selection)

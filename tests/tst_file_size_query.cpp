@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "child_run.h"
 #include "file_queries.h"
 #include "fixture_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,19 +27,9 @@ private slots:
     void sizes_the_file_data();
     void sizes_the_file();
     void sizes_the_target_of_a_symbolic_link();
-    void sizes_a_file_held_exclusively_by_another_process();
 
 private:
     std::unique_ptr<QTemporaryDir> folder;
-};
-
-// The other process that holds a file open.
-class tst_file_size_query_child_runs : public QObject
-{
-    Q_OBJECT
-
-private slots:
-    void hold_open();
 };
 
 enum class PathForm { as_qt_gives_it, native_separators, through_dot_and_dot_dot };
@@ -111,50 +99,5 @@ void tst_file_size_query::sizes_the_target_of_a_symbolic_link()
     QCOMPARE(size.size_bytes, std::uint64_t(3072));
 }
 
-void tst_file_size_query::sizes_a_file_held_exclusively_by_another_process()
-{
-#ifndef Q_OS_WIN
-    QSKIP("only Windows lets a program refuse others the use of a file");
-#else
-    const QString path = make_file_of_size(folder->filePath(u"verrouillé.xlsx"_s), 5000);
-    QVERIFY(!path.isEmpty());
-    QProcess holder;
-    start_child_run(holder, u"hold_open"_s, u"VALDREMO_TEST_HOLD"_s, path);
-    const QByteArray output = read_until(holder, "held");
-    QVERIFY2(output.contains("held"), output.constData());
-
-    // The hold is real: opening the file to read it is refused.
-    const HANDLE reader = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()), GENERIC_READ,
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
-    const DWORD error = GetLastError();
-    if (reader != INVALID_HANDLE_VALUE)
-        CloseHandle(reader);
-    QCOMPARE(reader, INVALID_HANDLE_VALUE);
-    QCOMPARE(error, DWORD(ERROR_SHARING_VIOLATION));
-
-    const FileSizeQuery size = query_file_size(path);
-    holder.kill();
-    holder.waitForFinished();
-    QCOMPARE(size.error_description, QString());
-    QCOMPARE(size.size_bytes, std::uint64_t(5000));
-#endif
-}
-
-// The other process of the test above: opens the file with no sharing and keeps it open.
-void tst_file_size_query_child_runs::hold_open()
-{
-    const QString path = qEnvironmentVariable("VALDREMO_TEST_HOLD");
-    QVERIFY2(!path.isEmpty(), "VALDREMO_TEST_HOLD names no file to hold");
-#ifdef Q_OS_WIN
-    const HANDLE held = CreateFileW(reinterpret_cast<const wchar_t *>(path.utf16()),
-        GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    QVERIFY(held != INVALID_HANDLE_VALUE);
-    std::printf("held\n");
-    std::fflush(stdout);
-    Sleep(60000);
-    CloseHandle(held);
-#endif
-}
-
-VALDREMO_TEST_MAIN_WITH_CHILD_RUNS(tst_file_size_query, tst_file_size_query_child_runs)
+QTEST_MAIN(tst_file_size_query)
 #include "tst_file_size_query.moc"

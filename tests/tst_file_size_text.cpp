@@ -9,21 +9,21 @@
 #include <limits>
 #include <random>
 
+using namespace Qt::Literals::StringLiterals;
+
 // The exact text for n bytes, by whole-number arithmetic: n / divisor rounded to the nearest
 // tenth, an exact tie going to the even digit. Valid while n is exact as a double (n < 2^53).
 static QString reference_text(std::uint64_t n)
 {
     if (n < 1024)
-        return QString::number(n) + QStringLiteral(" octets");
+        return QString::number(n) + u" octets"_s;
     const std::uint64_t divisor = n < (1u << 20) ? 1024 : n < (1u << 30) ? 1u << 20 : 1u << 30;
-    const QString unit = n < (1u << 20) ? QStringLiteral(" Ko")
-        : n < (1u << 30)                ? QStringLiteral(" Mo")
-                                        : QStringLiteral(" Go");
+    const QString unit = n < (1u << 20) ? u" Ko"_s : n < (1u << 30) ? u" Mo"_s : u" Go"_s;
     std::uint64_t tenths = n * 10 / divisor;
     const std::uint64_t remainder = n * 10 % divisor;
     if (2 * remainder > divisor || (2 * remainder == divisor && tenths % 2 == 1))
         ++tenths;
-    return QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10) + unit;
+    return u"%1.%2"_s.arg(tenths / 10).arg(tenths % 10) + unit;
 }
 
 class tst_file_size_text : public QObject
@@ -110,9 +110,9 @@ void tst_file_size_text::ignores_a_french_locale()
     QCOMPARE(std::localeconv()->decimal_point, ",");
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
 
-    QCOMPARE(FileImportApp::format_file_size(1536), QStringLiteral("1.5 Ko"));
-    QCOMPARE(FileImportApp::format_file_size(1048524), QStringLiteral("1023.9 Ko"));
-    QCOMPARE(FileImportApp::format_file_size(5905580032), QStringLiteral("5.5 Go"));
+    QCOMPARE(FileImportApp::format_file_size(1536), u"1.5 Ko"_s);
+    QCOMPARE(FileImportApp::format_file_size(1048524), u"1023.9 Ko"_s);
+    QCOMPARE(FileImportApp::format_file_size(5905580032), u"5.5 Go"_s);
 }
 
 QTEST_GUILESS_MAIN(tst_file_size_text)

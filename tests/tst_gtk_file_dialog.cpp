@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
+#include "expected_texts.h"
 #include "fixture_files.h"
-#include "french_catalogue.h"
 #include "open_window.h"
-#include "qt_settings.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -171,8 +170,6 @@ void tst_gtk_file_dialog::initTestCase()
 
 void tst_gtk_file_dialog::shows_gtks_chooser_as_specified()
 {
-    keep_no_qt_settings();
-    const FrenchCatalogue french_catalogue;
     OpenWindow window;
     QVERIFY(QTest::qWaitForWindowExposed(&window.root));
     QString title;
@@ -191,8 +188,9 @@ void tst_gtk_file_dialog::shows_gtks_chooser_as_specified()
     window.click(u"Sélectionner un fichier"_s);
     QCOMPARE(title, u"Sélectionner un fichier"_s);
     // GTK lists the types by name, their patterns left out.
-    const QStringList expected { u"Tous les fichiers"_s, u"Fichiers texte"_s, u"Images"_s,
-        u"Documents"_s, u"Feuilles de calcul"_s };
+    QStringList expected;
+    for (const expected_text::FileType &type : expected_text::file_types())
+        expected << type.name;
     QCOMPARE(filters, expected);
     QCOMPARE(filter_in_force, expected.first());
     QCOMPARE(action, Gtk::open_action);
@@ -202,8 +200,6 @@ void tst_gtk_file_dialog::shows_gtks_chooser_as_specified()
 
 void tst_gtk_file_dialog::shows_the_file_chosen_in_it()
 {
-    keep_no_qt_settings();
-    const FrenchCatalogue french_catalogue;
     QTemporaryDir folder;
     const QString name = u"Été 2024 – rapport final.txt"_s;
     const QString path = make_file_of_size(folder.filePath(name), 1536);
@@ -214,8 +210,8 @@ void tst_gtk_file_dialog::shows_the_file_chosen_in_it()
     window.click(u"Sélectionner un fichier"_s);
     QCOMPARE(window.shown("name_entry"), name);
     QCOMPARE(window.shown("path_entry"), path);
-    QCOMPARE(window.shown("size_entry"), u"1.5 Ko"_s);
-    QCOMPARE(window.status(), u"Fichier sélectionné: "_s + name);
+    QCOMPARE(window.shown("size_entry"), expected_text::size(1536));
+    QCOMPARE(window.status(), expected_text::file_selected(name));
     window.verify_dialogs_answered();
 
     // What the README says of this dialog: GTK keeps the choice among its recent files.
@@ -228,8 +224,6 @@ void tst_gtk_file_dialog::shows_the_file_chosen_in_it()
 
 void tst_gtk_file_dialog::cancelling_it_changes_nothing()
 {
-    keep_no_qt_settings();
-    const FrenchCatalogue french_catalogue;
     QTemporaryDir folder;
     const QString path = make_file_of_size(folder.filePath(u"gardé.txt"_s), 2048);
     QVERIFY(!path.isEmpty());
@@ -238,7 +232,7 @@ void tst_gtk_file_dialog::cancelling_it_changes_nothing()
     window.driver.expect(in_gtk_chooser(
         [&](void *chooser) { gtk.press(chooser, Gtk::cancel_button, u"Annuler"_s); }));
     window.click(u"Sélectionner un fichier"_s);
-    QCOMPARE(window.status(), u"Prêt - Sélectionnez un fichier"_s);
+    QCOMPARE(window.status(), expected_text::ready());
     QCOMPARE(window.shown("name_entry"), QString());
 
     window.driver.expect(in_gtk_chooser([&](void *chooser) { choose_in(chooser, path); }));
@@ -248,8 +242,8 @@ void tst_gtk_file_dialog::cancelling_it_changes_nothing()
     window.click(u"Sélectionner un fichier"_s);
     QCOMPARE(window.shown("name_entry"), u"gardé.txt"_s);
     QCOMPARE(window.shown("path_entry"), path);
-    QCOMPARE(window.shown("size_entry"), u"2.0 Ko"_s);
-    QCOMPARE(window.status(), u"Fichier sélectionné: gardé.txt"_s);
+    QCOMPARE(window.shown("size_entry"), expected_text::size(2048));
+    QCOMPARE(window.status(), expected_text::file_selected(u"gardé.txt"_s));
     window.verify_dialogs_answered();
 }
 

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "event_seen.h"
+#include "expected_texts.h"
 #include "file_import_app.h"
 #include "fixture_files.h"
-#include "french_catalogue.h"
 #include "modal_driver.h"
 #include "open_window.h"
-#include "qt_settings.h"
 #include "status_line.h"
 #include "text_contrast.h"
 
@@ -37,7 +36,6 @@ public:
     static void initMain() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -70,15 +68,8 @@ private:
         return QRect(widget->mapTo(&window->root, QPoint(0, 0)), widget->size());
     }
 
-    std::unique_ptr<FrenchCatalogue> french_catalogue;
     std::unique_ptr<OpenWindow> window;
 };
-
-void tst_main_window::initTestCase()
-{
-    keep_no_qt_settings();
-    french_catalogue = std::make_unique<FrenchCatalogue>();
-}
 
 void tst_main_window::init()
 {
@@ -101,7 +92,7 @@ void tst_main_window::opens_ready_and_empty()
     QVERIFY(window->root.findChildren<QAction *>().isEmpty());
     for (const char *name : { "name_entry", "path_entry", "size_entry" })
         QCOMPARE(child<QLineEdit>(QLatin1StringView(name))->text(), QString());
-    QCOMPARE(child<StatusLine>(u"status_bar"_s)->text(), u"Prêt - Sélectionnez un fichier"_s);
+    QCOMPARE(child<StatusLine>(u"status_bar"_s)->text(), expected_text::ready());
 }
 
 static QStringList describe_children(const QWidget *parent)
@@ -135,7 +126,7 @@ void tst_main_window::builds_the_widget_tree_in_order()
         u"QFrame separator"_s,
         u"QGroupBox info_frame Informations du fichier"_s,
         u"QFrame action_frame"_s,
-        u"StatusLine status_bar Prêt - Sélectionnez un fichier"_s,
+        u"StatusLine status_bar "_s + expected_text::ready(),
     };
     QCOMPARE(describe_children(child<QFrame>(u"main_frame"_s)), main_area);
     const QStringList info_frame {
@@ -232,7 +223,7 @@ void tst_main_window::lays_out_the_information_rows()
 void tst_main_window::draws_the_status_text_as_it_is_inside_its_border_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::newRow("the text at start") << u"Prêt - Sélectionnez un fichier"_s;
+    QTest::newRow("the text at start") << expected_text::ready();
     // File names come from outside: one that looks like markup is drawn as it is, not in bold.
     QTest::newRow("a name that looks like markup") << u"Fichier sélectionné: <b>x</b>.txt"_s;
 }
@@ -340,8 +331,10 @@ void tst_main_window::draws_the_status_border_in_each_style()
     const auto restore_style = qScopeGuard([&] { QApplication::setStyle(style_before); });
     QCOMPARE(QApplication::style()->name().toLower(), style.toLower());
 
-    OpenWindow styled;
-    QWidget &styled_root = styled.root;
+    // The program again, built in that style from the start.
+    window.reset();
+    window = std::make_unique<OpenWindow>();
+    QWidget &styled_root = window->root;
     QVERIFY(QTest::qWaitForWindowExposed(&styled_root));
     const QImage image = styled_root.grab().toImage();
     const QMap<QString, double> border = status_border_contrasts(styled_root, image);
@@ -447,7 +440,7 @@ void tst_main_window::keeps_its_size_whatever_the_texts()
     QCOMPARE(child<QLineEdit>(u"name_entry"_s)->text(), name);
     QCOMPARE(child<QLineEdit>(u"path_entry"_s)->text(), path);
     auto *status_bar = child<StatusLine>(u"status_bar"_s);
-    QCOMPARE(status_bar->text(), u"Fichier sélectionné: "_s + name);
+    QCOMPARE(status_bar->text(), expected_text::file_selected(name));
     const QString shown = status_bar->shown_text();
     QVERIFY2(shown.startsWith(u"Fichier sélectionné: Relevé"_s) && shown.endsWith(u'…'),
         qPrintable(shown));
@@ -486,10 +479,11 @@ void tst_main_window::tells_screen_readers_what_each_part_is_data()
     QTest::newRow("the path field, by its caption")
         << u"path_entry"_s << int(QAccessible::EditableText) << u"Chemin complet:"_s << QString();
     QTest::newRow("the size field, by its caption")
-        << u"size_entry"_s << int(QAccessible::EditableText) << u"Taille:"_s << u"1.5 Ko"_s;
+        << u"size_entry"_s << int(QAccessible::EditableText) << u"Taille:"_s
+        << expected_text::size(1536);
     QTest::newRow("the status line, by its text")
-        << u"status_bar"_s << int(QAccessible::StatusBar) << u"Fichier sélectionné: Relevé.pdf"_s
-        << QString();
+        << u"status_bar"_s << int(QAccessible::StatusBar)
+        << expected_text::file_selected(u"Relevé.pdf"_s) << QString();
     for (const QString &text :
         { u"Sélectionner un fichier"_s, u"Copier le nom"_s, u"Copier le chemin"_s, u"Effacer"_s })
         QTest::addRow("the button \"%s\", by its text", qPrintable(text))

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "french_catalogue.h"
+#include "expected_texts.h"
 #include "native_dialog_driver.h"
 #include "open_window.h"
-#include "qt_settings.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -32,7 +31,6 @@ private slots:
 private:
     void select_file();
 
-    std::unique_ptr<FrenchCatalogue> french_catalogue;
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<OpenWindow> window;
     std::unique_ptr<NativeDialogDriver> driver;
@@ -41,8 +39,6 @@ private:
 void tst_native_file_dialog::initTestCase()
 {
     QVERIFY(!QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
-    keep_no_qt_settings();
-    french_catalogue = std::make_unique<FrenchCatalogue>();
 }
 
 void tst_native_file_dialog::init()
@@ -83,8 +79,8 @@ void tst_native_file_dialog::gives_the_path_in_windows_form()
     const QString expected = QDir::toNativeSeparators(folder->path()) + u"\\Relevé de compte.pdf"_s;
     QCOMPARE(window->shown("path_entry"), expected);
     QCOMPARE(window->shown("name_entry"), u"Relevé de compte.pdf"_s);
-    QCOMPARE(window->shown("size_entry"), u"1.5 Ko"_s);
-    QCOMPARE(window->status(), u"Fichier sélectionné: Relevé de compte.pdf"_s);
+    QCOMPARE(window->shown("size_entry"), expected_text::size(1536));
+    QCOMPARE(window->status(), expected_text::file_selected(u"Relevé de compte.pdf"_s));
     window->click(u"Copier le chemin"_s);
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
     QVERIFY(!QGuiApplication::clipboard()->text().contains(u'/'));
@@ -99,7 +95,9 @@ void tst_native_file_dialog::lists_and_chooses_a_file_without_a_dot()
     driver->expect(choose_by_name(u"LISEZMOI"_s));
     select_file();
 
-    QCOMPARE(file_type, u"Tous les fichiers (*.*)"_s);
+    // Windows' dialog shows the patterns beside the name, "*.*" as written.
+    const expected_text::FileType every_file = expected_text::file_types().first();
+    QCOMPARE(file_type, every_file.name + u" ("_s + every_file.patterns + u')');
     QVERIFY2(listed.contains(u"LISEZMOI"_s), qPrintable(listed.join(u", "_s)));
     QCOMPARE(window->shown("name_entry"), u"LISEZMOI"_s);
     QCOMPARE(
@@ -115,7 +113,7 @@ void tst_native_file_dialog::cancelling_changes_nothing()
 
     for (const char *field : { "name_entry", "path_entry", "size_entry" })
         QCOMPARE(window->shown(field), QString());
-    QCOMPARE(window->status(), u"Prêt - Sélectionnez un fichier"_s);
+    QCOMPARE(window->status(), expected_text::ready());
 }
 
 QTEST_MAIN(tst_native_file_dialog)

@@ -2,10 +2,8 @@
 #include "event_seen.h"
 #include "file_import_app.h"
 #include "fixture_files.h"
-#include "french_catalogue.h"
 #include "modal_driver.h"
 #include "open_window.h"
-#include "qt_settings.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -38,29 +36,21 @@ private slots:
     void another_program_reads_the_copied_path();
     void reports_a_copy_that_the_window_system_refused();
     void closing_the_window_ends_the_program_with_status_0();
-
-private:
-    std::unique_ptr<FrenchCatalogue> french_catalogue;
 };
 
 void tst_real_display::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), u"xcb"_s);
-    keep_no_qt_settings();
-    french_catalogue = std::make_unique<FrenchCatalogue>();
 }
 
 void tst_real_display::the_window_is_600_by_400_on_screen()
 {
-    QWidget root;
-    const FileImportApp app(root);
-    root.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&root));
-    QCOMPARE(root.size(), QSize(600, 400));
-    QCOMPARE(root.windowHandle()->size(), QSize(600, 400));
+    const OpenWindow window;
+    QVERIFY(QTest::qWaitForWindowExposed(&window.root));
+    QCOMPARE(window.root.size(), QSize(600, 400));
+    QCOMPARE(window.root.windowHandle()->size(), QSize(600, 400));
 }
 
-// The smallest size that the window asks the window manager for (WM_NORMAL_HINTS), or none.
 // The window's size as the X server has it, asked on Qt's own connection: the answer comes after
 // every request that Qt made before, a new size among them.
 static QSize size_on_screen(const QWidget &window)
@@ -74,6 +64,7 @@ static QSize size_on_screen(const QWidget &window)
     return geometry ? QSize(geometry->width, geometry->height) : QSize();
 }
 
+// The smallest size that the window asks the window manager for (WM_NORMAL_HINTS), or none.
 static QSize minimum_size_hint_on_screen(const QWidget &window)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -200,7 +191,7 @@ QString title_of(xcb_connection_t *connection, xcb_window_t window)
 QString program_under_test()
 {
     const QString named = qEnvironmentVariable("VALDREMO_PROGRAM");
-    return named.isEmpty() ? QStringLiteral(VALDREMO_EXECUTABLE) : named;
+    return named.isEmpty() ? QString::fromUtf8(VALDREMO_EXECUTABLE) : named;
 }
 
 // What a window manager sends when the user clicks the window's close control.

@@ -58,12 +58,11 @@ static QString run_child(const QString &home, const QString &working_folder, con
     if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit
         || child.exitCode() != 0)
         return u"failed run: "_s + QString::fromUtf8(child.readAll());
-    const QString output = QString::fromUtf8(child.readAllStandardOutput());
-    const qsizetype start = output.indexOf(u"opened in <"_s);
-    if (start < 0)
-        return u"no folder reported: "_s + output;
-    const qsizetype end = output.indexOf(u'>', start);
-    return output.mid(start + 11, end - start - 11);
+    const QByteArray output = child.readAllStandardOutput();
+    const QMap<QString, QString> seen = reported_values(output, "run ");
+    if (!seen.contains(u"opened in"_s))
+        return u"no folder reported: "_s + QString::fromUtf8(output);
+    return seen.value(u"opened in"_s);
 }
 
 void tst_run_state::keeps_nothing_between_runs()
@@ -90,8 +89,7 @@ void tst_run_state_child_runs::one_run()
     const QString file = qEnvironmentVariable("VALDREMO_TEST_CHOOSE");
     QVERIFY2(!file.isEmpty(), "VALDREMO_TEST_CHOOSE names no file to choose");
 
-    RunningProgram program;
-    OpenWindow window(program);
+    OpenWindow window;
     QString opened_in;
     window.driver.expect([&](QWidget *modal) {
         const QDir start = qobject_cast<QFileDialog *>(modal)->directory();
@@ -101,8 +99,7 @@ void tst_run_state_child_runs::one_run()
     window.click(u"Sélectionner un fichier"_s);
     window.verify_dialogs_answered();
     QCOMPARE(window.shown("path_entry"), file);
-    std::printf("opened in <%s>\n", qPrintable(opened_in));
-    std::fflush(stdout);
+    report_value("run ", u"opened in"_s, opened_in);
 }
 
 // What a run left in a folder of its own, all of it.
@@ -197,8 +194,7 @@ void tst_run_state_child_runs::run_until_ended()
     const QString file = qEnvironmentVariable("VALDREMO_TEST_CHOOSE");
     QVERIFY2(!file.isEmpty(), "VALDREMO_TEST_CHOOSE names no file to choose");
 
-    RunningProgram program;
-    OpenWindow window(program);
+    OpenWindow window;
     window.driver.expect(choose_file(file));
     window.click(u"Sélectionner un fichier"_s);
     QCOMPARE(window.shown("path_entry"), file);

@@ -122,8 +122,7 @@ void tst_run_state_child_runs::one_run()
     const QString mode = qEnvironmentVariable("VALDREMO_TEST_RUN");
     QVERIFY2(!mode.isEmpty(), "VALDREMO_TEST_RUN says nothing of the run");
 
-    RunningProgram program;
-    OpenWindow window(program);
+    OpenWindow window;
     QVERIFY(QTest::qWaitForWindowExposed(&window.root));
     NativeDialogDriver driver;
     driver.expect([&](const NativeDialogDriver::Dialog &dialog) {

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "child_run.h"
+#include "expected_texts.h"
 #include "fixture_files.h"
-#include "french_catalogue.h"
 #include "modal_driver.h"
 #include "open_window.h"
 #include "own_display_servers.h"
-#include "qt_settings.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -83,7 +82,6 @@ private:
     void open_with_file(const QString &name);
     void press_for_real(const QString &button_text);
 
-    std::unique_ptr<FrenchCatalogue> french_catalogue;
     std::unique_ptr<QTemporaryDir> folder;
     std::unique_ptr<OpenWindow> window;
     QString chosen_path;
@@ -156,8 +154,6 @@ void tst_wayland_child_runs::init()
 
 void tst_wayland_child_runs::on_wayland()
 {
-    keep_no_qt_settings();
-    french_catalogue = std::make_unique<FrenchCatalogue>();
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
     const QString scenario = qEnvironmentVariable("VALDREMO_TEST_WAYLAND");
@@ -232,8 +228,8 @@ void tst_wayland_child_runs::show_and_choose()
 {
     open_with_file(u"relevé à Wayland.pdf"_s);
     QCOMPARE(window->shown("name_entry"), u"relevé à Wayland.pdf"_s);
-    QCOMPARE(window->shown("size_entry"), u"1.5 Mo"_s);
-    QCOMPARE(window->status(), u"Fichier sélectionné: relevé à Wayland.pdf"_s);
+    QCOMPARE(window->shown("size_entry"), expected_text::size(1572864));
+    QCOMPARE(window->status(), expected_text::file_selected(u"relevé à Wayland.pdf"_s));
 }
 
 // Twenty copies in a row from the first press after start, the keyboard focus never leaving the
@@ -247,9 +243,8 @@ void tst_wayland_child_runs::copies_by_input()
     for (int copy = 1; copy <= 20; ++copy) {
         const bool name = copy % 2 == 1;
         press_for_real(name ? u"Copier le nom"_s : u"Copier le chemin"_s);
-        QTRY_COMPARE(window->status(),
-            name ? u"Nom du fichier copié dans le presse-papier"_s
-                 : u"Chemin du fichier copié dans le presse-papier"_s);
+        QTRY_COMPARE(
+            window->status(), name ? expected_text::name_copied() : expected_text::path_copied());
     }
     QCOMPARE(clipboard_as_others_read_it(), chosen_path);
 }
@@ -261,7 +256,7 @@ void tst_wayland_child_runs::press_without_input()
     QFETCH_GLOBAL(QString, compositor);
     open_with_file(u"refusé.txt"_s);
     press_for_real(u"Copier le nom"_s);
-    QTRY_COMPARE(window->status(), u"Nom du fichier copié dans le presse-papier"_s);
+    QTRY_COMPARE(window->status(), expected_text::name_copied());
     QCOMPARE(clipboard_as_others_read_it(), u"refusé.txt"_s);
 
     // The other program's window comes and goes over this one, and where the compositor then
@@ -284,7 +279,7 @@ void tst_wayland_child_runs::press_without_input()
 
     // The compositor decides: weston and KWin 6.3 refuse a copy whose input is older than the
     // clipboard's, KWin 5.27 takes one from the program that has the keyboard focus.
-    const QString path_copied = u"Chemin du fichier copié dans le presse-papier"_s;
+    const QString path_copied = expected_text::path_copied();
     MessageBoxSeen seen;
     window->driver.expect(press_ok(seen, &window->root));
     press_by_accessibility(u"Copier le chemin"_s);
@@ -309,7 +304,7 @@ void tst_wayland_child_runs::press_while_unfocused()
 {
     open_with_file(u"sans focus.txt"_s);
     press_for_real(u"Copier le nom"_s);
-    QTRY_COMPARE(window->status(), u"Nom du fichier copié dans le presse-papier"_s);
+    QTRY_COMPARE(window->status(), expected_text::name_copied());
 
     QFETCH_GLOBAL(QString, compositor);
     QProcess other;
@@ -368,7 +363,7 @@ void tst_wayland_child_runs::verify_refusal(const MessageBoxSeen &seen)
     QVERIFY2(seen.text.startsWith(u"Erreur lors de la copie dans le presse-papier:\n"_s),
         qPrintable(seen.text));
     QVERIFY2(seen.text.contains(u"focus"_s), qPrintable(seen.text));
-    QCOMPARE(window->status(), u"Nom du fichier copié dans le presse-papier"_s);
+    QCOMPARE(window->status(), expected_text::name_copied());
 }
 
 VALDREMO_TEST_MAIN_WITH_CHILD_RUNS(tst_wayland, tst_wayland_child_runs)

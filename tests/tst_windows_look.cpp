@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "child_run.h"
 #include "fixture_files.h"
-#include "french_catalogue.h"
 #include "open_window.h"
-#include "qt_settings.h"
 #include "text_contrast.h"
 
 #include <QApplication>
@@ -145,8 +143,6 @@ void tst_windows_look::stays_legible_in_each_style_and_mode()
 // The child run: shows the window with a chosen file and prints what it looks like.
 void tst_windows_look_child_runs::report_look()
 {
-    keep_no_qt_settings();
-    const FrenchCatalogue french_catalogue;
     QTemporaryDir folder;
     const QString path = make_file_of_size(folder.filePath(u"Relevé de compte.pdf"_s), 1536);
     QVERIFY(!path.isEmpty());
@@ -156,15 +152,15 @@ void tst_windows_look_child_runs::report_look()
     QCoreApplication::processEvents();
     const QImage image = window.root.grab().toImage();
 
-    std::printf("look style=%s\n", qPrintable(QApplication::style()->name()));
+    report_value("look ", u"style"_s, QApplication::style()->name());
     const bool dark = QGuiApplication::styleHints()->colorScheme() == Qt::ColorScheme::Dark;
-    std::printf("look scheme=%s\n", dark ? "dark" : "light");
+    report_value("look ", u"scheme"_s, dark ? u"dark"_s : u"light"_s);
     const QMap<QString, double> contrasts = text_contrasts(window.root, image);
     for (auto text = contrasts.cbegin(); text != contrasts.cend(); ++text)
-        std::printf("look contrast %s=%.2f\n", qPrintable(text.key()), text.value());
+        report_value("look contrast ", text.key(), QString::number(text.value(), 'f', 2));
     const QMap<QString, double> border = status_border_contrasts(window.root, image);
     for (auto edge = border.cbegin(); edge != border.cend(); ++edge)
-        std::printf("look border %s=%.2f\n", qPrintable(edge.key()), edge.value());
+        report_value("look border ", edge.key(), QString::number(edge.value(), 'f', 2));
     std::printf("end of look\n");
     std::fflush(stdout);
 }

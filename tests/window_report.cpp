@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "window_report.h"
 
+#include "child_run.h"
 #include "event_seen.h"
 #include "fixture_files.h"
 #include "open_window.h"
-#include "running_program.h"
 #include "text_contrast.h"
 
 #include <QApplication>
@@ -24,9 +24,14 @@ namespace {
 // The main frame's padding below the status line.
 constexpr int padding = 20;
 
-QByteArray size_text(QSize size)
+QString size_text(QSize size)
 {
-    return QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
+    return QString::number(size.width()) + u'x' + QString::number(size.height());
+}
+
+void report(const char *key, const QString &value)
+{
+    report_value("window ", QLatin1StringView(key), value);
 }
 
 } // namespace
@@ -43,14 +48,14 @@ void report_window(OpenWindow &window)
     QVERIFY(QTest::qWaitForWindowExposed(&root));
     QCoreApplication::processEvents();
     const QFontInfo font(QApplication::font());
-    std::printf("window font=%s %d\n", qPrintable(font.family()), font.pointSize());
-    std::printf("window style=%s\n", qPrintable(QApplication::style()->name()));
-    std::printf("window size=%s\n", size_text(root.size()).constData());
-    std::printf("window on screen=%s\n", size_text(root.windowHandle()->size()).constData());
-    std::printf("window minimum=%s\n", size_text(root.minimumSize()).constData());
+    report("font", font.family() + u' ' + QString::number(font.pointSize()));
+    report("style", QApplication::style()->name());
+    report("size", size_text(root.size()));
+    report("on screen", size_text(root.windowHandle()->size()));
+    report("minimum", size_text(root.minimumSize()));
     auto *status_bar = root.findChild<QWidget *>(u"status_bar"_s);
     const QRect status_area(status_bar->mapTo(&root, QPoint(0, 0)), status_bar->size());
-    std::printf("window status bottom=%d\n", status_area.bottom());
+    report("status bottom", QString::number(status_area.bottom()));
     // Cut: outside the window, or smaller than the least that its content needs.
     QStringList cut;
     for (const QWidget *widget : root.findChildren<QWidget *>()) {
@@ -62,13 +67,13 @@ void report_window(OpenWindow &window)
             || area.height() < least.height())
             cut << widget->metaObject()->className() + (u' ' + widget->objectName());
     }
-    std::printf("window cut=%s\n", qPrintable(cut.join(u", "_s)));
+    report("cut", cut.join(u", "_s));
     const QImage image = root.grab().toImage();
     const QMap<QString, double> border = status_border_contrasts(root, image);
     for (auto edge = border.cbegin(); edge != border.cend(); ++edge)
-        std::printf("window border %s=%.2f\n", qPrintable(edge.key()), edge.value());
-    std::printf("window status text inside its border=%s\n",
-        status_text_inside_border(root, image) ? "yes" : "no");
+        report_value("window border ", edge.key(), QString::number(edge.value(), 'f', 2));
+    report("status text inside its border",
+        status_text_inside_border(root, image) ? u"yes"_s : u"no"_s);
 
     QTemporaryDir folder;
     const QString path = make_file_of_size(
@@ -80,7 +85,7 @@ void report_window(OpenWindow &window)
     // The layout takes in the new texts before the status line is repainted with them.
     const EventSeen status_painted(*status_bar, QEvent::Paint);
     QTRY_VERIFY(status_painted.count() > 0);
-    std::printf("window size after a long name=%s\n", size_text(root.size()).constData());
+    report("size after a long name", size_text(root.size()));
     std::printf("end of window\n");
     std::fflush(stdout);
 }
@@ -113,7 +118,6 @@ void verify_window_report(const QMap<QString, QString> &seen, QSize exact_size)
 
 void WindowReportChildRun::report_window()
 {
-    RunningProgram program;
-    OpenWindow window(program);
+    OpenWindow window;
     ::report_window(window);
 }
