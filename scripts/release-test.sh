@@ -83,6 +83,7 @@ echo "== Release: the bills of materials, against SPDX 2.3's schema and the pack
 spdx_schema=$(realpath ../shared/spdx-schema/2.3/spdx-schema.json)
 /usr/bin/python3 packaging/checks/check_release_sbom.py "$current" "$spdx_schema"
 /usr/bin/python3 packaging/checks/check_release_sbom_test.py "$current" "$spdx_schema"
+scripts/release-stale-qt-test.sh "$work" "$work/packages" "$work/release-key.asc"
 
 echo "== Release: the Windows Package Manager's manifests"
 /usr/bin/python3 packaging/checks/check_winget_manifests.py "$current/winget" "$schemas" "$current"

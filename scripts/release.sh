@@ -7,7 +7,8 @@
 #     earlier version), the public key valdremo.asc, and a deb822 .sources file per release;
 #   winget/: the Windows Package Manager's manifests, in the community repository's layout.
 #   PACKAGE.spdx.json for each package: its SPDX 2.3 bill of materials (packaging/release_sbom.py),
-#     listed in SHA256SUMS.
+#     listed in SHA256SUMS. The release is refused when the Windows packages' Qt is built from an
+#     older qt6-base than trixie's newest (scripts/release_qt.sh).
 # Usage: scripts/release.sh --out DIR [--previous DIR] [--packages FOLDER]
 #   --previous DIR     the previous release's folder: its apt pool and by-hash files are kept
 #   --packages FOLDER  the four packages as the test command leaves them, instead of building
@@ -19,6 +20,10 @@
 #   VALDREMO_QT_MINGW       the Qt for MinGW that the Windows packages carry, as scripts/windows.sh
 #                           takes it; the code-signing variables too, where the packages are
 #                           built here
+#   VALDREMO_DEBIAN13_WORK  the folder of scripts/debian13.sh's root, whose apt says which qt6-base
+#                           is trixie's newest
+#   VALDREMO_RELEASE_STALE_QT  the reason to release all the same with a Qt built from an older
+#                           qt6-base (an urgent fix): the release says so
 # The same commit and inputs give the same bytes, signatures aside.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -74,9 +79,11 @@ for pattern in "Valdremo-*-windows-x64.msi" "Valdremo-*-windows-x64.zip" \
     ((${#found[@]} == 1)) || fail "$packages holds ${#found[@]} files named $pattern, not one"
     files+=("${found[0]}")
 done
-# The Qt that the Windows packages carry, read for their bills of materials.
+# The Qt that the Windows packages carry: built from trixie's newest qt6-base, and read for their
+# bills of materials.
 source scripts/release_qt.sh
 release_qt_folder "${VALDREMO_QT_MINGW:-}" "$project/build/release-qt"
+check_qt_source "$release_qt" "${VALDREMO_DEBIAN13_WORK:-/var/cache/valdremo/debian13}/root"
 # The release's version is the MSI's, as its name gives it; winget_manifests.py checks it against
 # the MSI's own ProductVersion.
 version=${files[0]#Valdremo-}
