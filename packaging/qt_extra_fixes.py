@@ -41,7 +41,7 @@ def read_list(qt_dir):
         raise FileNotFoundError(f"{path} is missing: it records the source that this Qt was built from")
     text = path.read_text(encoding="utf-8")
     comments = " ".join(line.lstrip("# ") for line in text.splitlines() if line.startswith("#"))
-    source = re.search(r"\bqt6-base\s+(\d\S*\d)", comments)
+    source = re.search(r"\bqt6-base\s+(\d[^\s(),;]*)", comments)
     if source is None:
         raise ValueError(f"{path} names no qt6-base version in its comment lines")
     fixes = []
