@@ -100,7 +100,7 @@ class ReleaseBillsCheck(unittest.TestCase):
             sum_again(folder)
 
         def remove_bill(folder):
-            bill(folder, "*+deb12_amd64.deb").unlink()
+            bill(folder, "*deb12_amd64.deb").unlink()
 
         def unlist_bill(folder):
             name = bill(folder, "*-windows-x64.msi").name
@@ -116,9 +116,9 @@ class ReleaseBillsCheck(unittest.TestCase):
              "platforms/qwindows.dll has another SHA-256"),
             ("file not installed", in_bill("*.msi", add_file), "lists LISEZMOI-1.2.txt, which"),
             ("package rebuilt", rebuild_zip, "does not describe Valdremo-"),
-            ("dependency missing", in_bill("*+deb13_amd64.deb", drop_dependency),
+            ("dependency missing", in_bill("*deb13_amd64.deb", drop_dependency),
              "lacks Depends: libc6 (>= "),
-            ("dependency's version", in_bill("*+deb12_amd64.deb", alter_constraint),
+            ("dependency's version", in_bill("*deb12_amd64.deb", alter_constraint),
              "names Depends: libc6 >= 2.17, which"),
             ("schema", in_bill("*.zip", break_schema), "not valid SPDX 2.3"),
             ("bill missing", remove_bill, "deb12_amd64.deb.spdx.json is missing"),
