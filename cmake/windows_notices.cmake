@@ -3,9 +3,6 @@
 # cmake/windows_deployment.cmake, which names the files the folder ships. Valdremo's own licence,
 # then what the folder ships from other projects, under their licences, with the licence texts
 # as Debian ships them (the common licences and each package's copyright file).
-set(VALDREMO_QT_SOURCE_VERSION "${Qt6_VERSION}+dfsg-9+deb13u2" CACHE STRING
-    "Version of Debian's qt6-base source package that the Qt for MinGW was built from")
-set(VALDREMO_QT_SOURCE_PACKAGE "qt6-base ${VALDREMO_QT_SOURCE_VERSION} (Debian 13)")
 set(VALDREMO_QT_TRANSLATIONS_SOURCE_VERSION "${Qt6_VERSION}-2" CACHE STRING
     "Version of Debian's qt6-translations source package that qtbase_fr.qm was compiled from")
 set(VALDREMO_QT_TRANSLATIONS_SOURCE_PACKAGE
@@ -20,6 +17,21 @@ file(GLOB qt_module_files ${QT6_INSTALL_PREFIX}/mkspecs/modules/qt_lib_*.pri)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/packaging/qt_configuration.py ${QT6_INSTALL_PREFIX}/mkspecs/qconfig.pri
     ${QT6_INSTALL_PREFIX}/mkspecs/qmodule.pri ${qt_module_files})
+# The source that the shipped Qt was built from, as that Qt records it: Debian's qt6-base
+# source package, then the extra fixes of its patches/ folder, which the packages ship beside
+# the notices, so that the source that the LGPL asks for travels with every copy.
+execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/qt_extra_fixes.py
+        ${QT6_INSTALL_PREFIX} source-version
+    OUTPUT_VARIABLE VALDREMO_QT_SOURCE_VERSION OUTPUT_STRIP_TRAILING_WHITESPACE
+    COMMAND_ERROR_IS_FATAL ANY)
+set(VALDREMO_QT_SOURCE_PACKAGE "qt6-base ${VALDREMO_QT_SOURCE_VERSION} (Debian 13)")
+execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/qt_extra_fixes.py
+        ${QT6_INSTALL_PREFIX} notice
+    OUTPUT_VARIABLE VALDREMO_QT_EXTRA_FIXES OUTPUT_STRIP_TRAILING_WHITESPACE
+    COMMAND_ERROR_IS_FATAL ANY)
+file(GLOB qt_extra_fix_files ${QT6_INSTALL_PREFIX}/patches/*)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/packaging/qt_extra_fixes.py ${qt_extra_fix_files})
 
 # The Debian package that a file of the compiler's comes from, with its version, and its
 # copyright file.
@@ -58,6 +70,10 @@ configure_file(/usr/share/common-licenses/LGPL-3 ${notices}/LGPL-3.0.txt COPYONL
 configure_file(/usr/share/common-licenses/GPL-3 ${notices}/GPL-3.0.txt COPYONLY)
 configure_file(${gcc_runtime_copyright} ${notices}/gcc-mingw-w64-runtime.copyright.txt COPYONLY)
 configure_file(${winpthreads_copyright} ${notices}/mingw-w64-winpthreads.copyright.txt COPYONLY)
+foreach(fix IN LISTS qt_extra_fix_files)
+    get_filename_component(fix_name "${fix}" NAME)
+    configure_file(${fix} ${notices}/qt-correctifs/${fix_name} COPYONLY)
+endforeach()
 
 # The code of other projects inside the shipped Qt files, as Qt's bill of materials of this very
 # build lists it, with its licence texts from Qt's source: Qt's attribution records and the

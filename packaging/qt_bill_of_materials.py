@@ -22,6 +22,7 @@ class Package:
     tags: dict = field(default_factory=dict)
     depends_on: list = field(default_factory=list)
     contains: list = field(default_factory=list)
+    external_refs: list = field(default_factory=list)  # "CATEGORY TYPE LOCATOR"
 
     @property
     def version(self):
@@ -117,6 +118,9 @@ def read_bill(path):
                 package.depends_on.append(target)
             elif kind == "CONTAINS":
                 package.contains.append(target)
+            continue
+        if tag == "ExternalRef" and current is not None:
+            current.external_refs.append(value)
             continue
         if current is not None:
             current.tags.setdefault(tag, value)

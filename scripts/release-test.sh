@@ -54,7 +54,7 @@ cp build/debian/valdremo_*+deb12_amd64.deb "$root_build"/debian/valdremo_*+deb13
 cp build/debian/older/*.deb "$root_build"/debian/older/*.deb "$work/older-packages/"
 
 release() { # OUT PACKAGES RELEASE_OPTION...
-    VALDREMO_RELEASE_KEY=$work/release-key.asc \
+    VALDREMO_QT_MINGW=$PWD/build/windows/qt VALDREMO_RELEASE_KEY=$work/release-key.asc \
         VALDREMO_DOWNLOAD_URL=https://downloads.valdremo.invalid/valdremo \
         scripts/release.sh --out "$1" --packages "$2" "${@:3}" >"$work/${1##*/}.log" 2>&1 \
         || { cat "$work/${1##*/}.log" >&2; fail "scripts/release.sh --out ${1##*/} failed"; }
@@ -78,6 +78,12 @@ done
 pooled=$(find "$current/apt/pool" -name '*.deb' -printf '%f\n' | sort | tr '\n' ' ')
 echo "the pool keeps every version: $pooled"
 [[ $(find "$current/apt/pool" -name '*.deb' | wc -l) == 4 ]] || fail "the pool lost a version"
+
+echo "== Release: the bills of materials, against SPDX 2.3's schema and the packages"
+spdx_schema=$(realpath ../shared/spdx-schema/2.3/spdx-schema.json)
+/usr/bin/python3 packaging/checks/check_release_sbom.py "$current" "$spdx_schema"
+/usr/bin/python3 packaging/checks/check_release_sbom_test.py "$current" "$spdx_schema"
+scripts/release-stale-qt-test.sh "$work" "$work/packages" "$work/release-key.asc"
 
 echo "== Release: the Windows Package Manager's manifests"
 /usr/bin/python3 packaging/checks/check_winget_manifests.py "$current/winget" "$schemas" "$current"

@@ -6,6 +6,9 @@
 #   apt/: a signed apt repository for bookworm and trixie (dists/, one pool/ that keeps every
 #     earlier version), the public key valdremo.asc, and a deb822 .sources file per release;
 #   winget/: the Windows Package Manager's manifests, in the community repository's layout.
+#   PACKAGE.spdx.json for each package: its SPDX 2.3 bill of materials (packaging/release_sbom.py),
+#     listed in SHA256SUMS. The release is refused when the Windows packages' Qt is built from an
+#     older qt6-base than trixie's newest (scripts/release_qt.sh).
 # Usage: scripts/release.sh --out DIR [--previous DIR] [--packages FOLDER]
 #   --previous DIR     the previous release's folder: its apt pool and by-hash files are kept
 #   --packages FOLDER  the four packages as the test command leaves them, instead of building
@@ -14,8 +17,13 @@
 #   VALDREMO_RELEASE_KEY    the OpenPGP secret key file that signs the repository and the sums;
 #                           it is imported into a keyring of this run only, and never copied
 #   VALDREMO_DOWNLOAD_URL   the https address where DIR is published
-#   VALDREMO_QT_MINGW and the code-signing variables, as scripts/windows.sh takes them, where
-#   the packages are built here.
+#   VALDREMO_QT_MINGW       the Qt for MinGW that the Windows packages carry, as scripts/windows.sh
+#                           takes it; the code-signing variables too, where the packages are
+#                           built here
+#   VALDREMO_DEBIAN13_WORK  the folder of scripts/debian13.sh's root, whose apt says which qt6-base
+#                           is trixie's newest
+#   VALDREMO_RELEASE_STALE_QT  the reason to release all the same with a Qt built from an older
+#                           qt6-base (an urgent fix): the release says so
 # The same commit and inputs give the same bytes, signatures aside.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -71,6 +79,11 @@ for pattern in "Valdremo-*-windows-x64.msi" "Valdremo-*-windows-x64.zip" \
     ((${#found[@]} == 1)) || fail "$packages holds ${#found[@]} files named $pattern, not one"
     files+=("${found[0]}")
 done
+# The Qt that the Windows packages carry: built from trixie's newest qt6-base, and read for their
+# bills of materials.
+source scripts/release_qt.sh
+release_qt_folder "${VALDREMO_QT_MINGW:-}" "$project/build/release-qt"
+check_qt_source "$release_qt" "${VALDREMO_DEBIAN13_WORK:-/var/cache/valdremo/debian13}/root"
 # The release's version is the MSI's, as its name gives it; winget_manifests.py checks it against
 # the MSI's own ProductVersion.
 version=${files[0]#Valdremo-}
@@ -95,8 +108,12 @@ sign() { # OUTPUT INPUT GPG_OPTION...
     gpg_run --local-user "$fingerprint" --digest-algo SHA512 --output "$1" "${@:3}" "$2"
 }
 
+echo "== Bills of materials"
+/usr/bin/python3 packaging/release_sbom.py "$release_qt" "$url" "$out" "${files[@]}"
+sboms=("${files[@]/%/.spdx.json}")
+
 echo "== Checksums"
-(cd "$out" && sha256sum "${files[@]}" >SHA256SUMS)
+(cd "$out" && sha256sum "${files[@]}" "${sboms[@]}" >SHA256SUMS)
 sign "$out/SHA256SUMS.asc" "$out/SHA256SUMS" --detach-sign --armor
 cat "$out/SHA256SUMS"
 
