@@ -5,6 +5,7 @@
 // after run, so that both see the same machine.
 #include "baseline_window.h"
 #include "running_program.h"
+#include "session_bus.h"
 #include "status_line.h"
 
 #include <QApplication>
@@ -67,6 +68,7 @@ static bool report(const char *action, const Change &program, const Change &base
 
 int main(int argc, char *argv[])
 {
+    start_no_session_bus();
     QApplication application(argc, argv);
     RunningProgram program;
     QWidget &root = program.window();

@@ -2,11 +2,13 @@
 // What main does, then exits at the first painted frame.
 #include "first_frame.h"
 #include "running_program.h"
+#include "session_bus.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    start_no_session_bus();
     QApplication application(argc, argv);
     RunningProgram program;
     // The window is shown; its first frame comes from the event loop, below.

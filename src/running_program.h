@@ -11,8 +11,8 @@
 // The program as it runs between its QApplication and its event loop: the signals that end it
 // as closing its window does, Qt's texts in French, nothing of Qt's settings kept, light or dark
 // as the desktop says, and its window, shown. main, the benchmark and the tests' runs of the
-// whole program all start it this way. Construct it right after the QApplication and keep it
-// until the event loop has returned.
+// whole program all start it this way. Construct it right after the QApplication, before which
+// they call start_no_session_bus (session_bus.h), and keep it until the event loop has returned.
 class RunningProgram
 {
 public:

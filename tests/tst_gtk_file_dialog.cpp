@@ -3,6 +3,7 @@
 #include "french_catalogue.h"
 #include "open_window.h"
 #include "qt_settings.h"
+#include "session_bus.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,6 +22,9 @@ using namespace Qt::Literals::StringLiterals;
 class tst_gtk_file_dialog : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { start_no_session_bus(); }
 
 private slots:
     void initTestCase();

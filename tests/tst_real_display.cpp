@@ -6,6 +6,7 @@
 #include "modal_driver.h"
 #include "open_window.h"
 #include "qt_settings.h"
+#include "session_bus.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -29,7 +30,11 @@ class tst_real_display : public QObject
     Q_OBJECT
 
 public:
-    static void initMain() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
+    static void initMain()
+    {
+        start_no_session_bus();
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    }
 
 private slots:
     void initTestCase();
