@@ -18,9 +18,7 @@ bool session_has_bus()
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         return false;
     const QByteArray socket = qgetenv("XDG_RUNTIME_DIR") + "/bus";
-    struct stat found
-    {
-    };
+    struct stat found = {};
     return ::stat(socket.constData(), &found) == 0 && S_ISSOCK(found.st_mode)
         && found.st_uid == ::getuid();
 }
