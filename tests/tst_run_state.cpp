@@ -229,7 +229,10 @@ void tst_run_state::leaves_nothing_however_it_ends()
     QCOMPARE(everything_in(temporary.path()), QStringList());
     QCOMPARE(everything_in(home.path()), QStringList());
     QCOMPARE(everything_in(runtime), runtime_before);
-    QCOMPARE(processes_carrying("VALDREMO_TEST_CHOOSE=" + file.toLocal8Bit()), QStringList());
+    const QStringList still_running
+        = processes_carrying("VALDREMO_TEST_CHOOSE=" + file.toLocal8Bit());
+    QVERIFY2(
+        still_running.isEmpty(), qPrintable(u"still running: "_s + still_running.join(u", "_s)));
     bus.kill();
     bus.waitForFinished();
 }
