@@ -7,6 +7,7 @@
 #include "baseline_window.h"
 #include "file_dialog.h"
 #include "running_program.h"
+#include "session_bus.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -69,6 +70,7 @@ static bool report(const char *action, const Change &program, const Change &base
 int main(int argc, char *argv[])
 {
     using namespace Qt::Literals::StringLiterals;
+    start_no_session_bus();
     QApplication application(argc, argv);
     QTemporaryDir folder;
     const QString name = u"Relevé de compte été.pdf"_s;

@@ -22,6 +22,9 @@ case "${1:-}" in
 --tests) packages+=(xvfb xclip libxcb1-dev clang-format clang-tidy weston wl-clipboard xdotool
     mutter kwin-wayland dbus-daemon qt6-gtk-platformtheme ccache dpkg-dev lintian man-db
     shellcheck fonts-noto-core fonts-cantarell autopkgtest)
+    # Where a session has no bus, the D-Bus library starts one through dbus-launch (dbus-x11),
+    # which full desktops install: the tests run where it can.
+    packages+=(dbus-x11)
     # Debian 13 is tested as a desktop user's machine: with the desktop's portals, and KDE's
     # Breeze style and Plasma's platform theme for Qt 6, which Debian 12 does not have. The
     # tests must take nothing of them but what they ask for.

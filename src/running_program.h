@@ -12,8 +12,8 @@
 // as closing its window does, Qt's texts in French, nothing of Qt's settings kept, light or dark
 // as the desktop says, and its window, shown. main, the benchmark and the tests all start it
 // this way; only the tests and the benchmark put something of their own in place of the
-// open-file dialog. Construct it right after the QApplication and keep it until the event loop
-// has returned.
+// open-file dialog. Construct it right after the QApplication, before which they call
+// start_no_session_bus (session_bus.h), and keep it until the event loop has returned.
 class RunningProgram
 {
 public:

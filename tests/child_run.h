@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "session_bus.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QMap>
@@ -23,10 +25,12 @@ bool is_child_run();
 
 // main() for a test program whose other processes are the functions of ChildRuns, a QObject
 // whose private slots they are: a child run runs those, any other run the tests of TestObject,
-// so that the tests' report holds only tests.
+// so that the tests' report holds only tests. Both start as the program's main does, with no
+// session bus of the D-Bus library's own making.
 #define VALDREMO_TEST_MAIN_WITH_CHILD_RUNS(TestObject, ChildRuns)                                  \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
+        start_no_session_bus();                                                                    \
         QTest::Internal::callInitMain<TestObject>();                                               \
         QApplication app(argc, argv);                                                              \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \

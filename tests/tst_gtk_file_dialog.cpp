@@ -2,6 +2,7 @@
 #include "expected_texts.h"
 #include "fixture_files.h"
 #include "open_window.h"
+#include "session_bus.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,6 +21,9 @@ using namespace Qt::Literals::StringLiterals;
 class tst_gtk_file_dialog : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { start_no_session_bus(); }
 
 private slots:
     void initTestCase();

@@ -4,10 +4,13 @@
 #include "fixture_files.h"
 #include "modal_driver.h"
 #include "open_window.h"
+#include "session_bus.h"
 
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <xcb/xcb.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -27,14 +31,19 @@ class tst_real_display : public QObject
     Q_OBJECT
 
 public:
-    static void initMain() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
+    static void initMain()
+    {
+        start_no_session_bus();
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    }
 
 private slots:
     void initTestCase();
     void the_window_is_600_by_400_on_screen();
     void a_long_name_leaves_the_window_its_size_on_screen();
     void another_program_reads_the_copied_path();
-    void reports_a_copy_that_the_window_system_refused();
+    void judges_a_copy_by_the_clipboards_own_answer_data();
+    void judges_a_copy_by_the_clipboards_own_answer();
     void closing_the_window_ends_the_program_with_status_0();
 };
 
@@ -211,8 +220,24 @@ void request_close(xcb_connection_t *connection, xcb_window_t window)
 
 } // namespace
 
-void tst_real_display::reports_a_copy_that_the_window_system_refused()
+void tst_real_display::judges_a_copy_by_the_clipboards_own_answer_data()
 {
+    QTest::addColumn<bool>("taken_by_another_program");
+    QTest::addColumn<QtMsgType>("logged_by_another_thread");
+
+    QTest::newRow("a warning from another thread during the copy") << false << QtWarningMsg;
+    QTest::newRow("a critical message from another thread during the copy")
+        << false << QtCriticalMsg;
+    QTest::newRow("a refused selection owner") << true << QtInfoMsg;
+    QTest::newRow("a refused selection owner, with a warning from another thread")
+        << true << QtWarningMsg;
+}
+
+void tst_real_display::judges_a_copy_by_the_clipboards_own_answer()
+{
+    QFETCH(bool, taken_by_another_program);
+    QFETCH(QtMsgType, logged_by_another_thread);
+
     QTemporaryDir folder;
     const QString path = make_file_of_size(folder.filePath(u"Relevé.pdf"_s), 0);
     QVERIFY(!path.isEmpty());
@@ -234,32 +259,67 @@ void tst_real_display::reports_a_copy_that_the_window_system_refused()
             &std::free);
         return reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
     };
-    const xcb_window_t owner_before = clipboard_owner();
     QProcess other;
-    other.start(u"xclip"_s, { u"-quiet"_s, u"-i"_s, u"-selection"_s, u"clipboard"_s });
-    QVERIFY2(other.waitForStarted(), "xclip is not installed");
-    other.write("autre");
-    QVERIFY(other.waitForBytesWritten(5000));
-    other.closeWriteChannel();
-    QDeadlineTimer deadline(10000);
-    while (clipboard_owner() == owner_before && !deadline.hasExpired())
-        QThread::msleep(10);
-    QVERIFY(clipboard_owner() != owner_before);
+    if (taken_by_another_program) {
+        const xcb_window_t owner_before = clipboard_owner();
+        other.start(u"xclip"_s, { u"-quiet"_s, u"-i"_s, u"-selection"_s, u"clipboard"_s });
+        QVERIFY2(other.waitForStarted(), "xclip is not installed");
+        other.write("autre");
+        QVERIFY(other.waitForBytesWritten(5000));
+        other.closeWriteChannel();
+        QDeadlineTimer deadline(10000);
+        while (clipboard_owner() == owner_before && !deadline.hasExpired())
+            QThread::msleep(10);
+        QVERIFY(clipboard_owner() != owner_before);
+    }
+
+    // Qt tells of the copy while it hands the text over, first of all that it tells of the
+    // clipboard from now on; another thread logs its message then, as Qt's D-Bus thread may
+    // while a screen reader asks about the window.
+    bool logged = false;
+    const QMetaObject::Connection during_copy = connect(
+        QGuiApplication::clipboard(), &QClipboard::changed, this,
+        [&] {
+            if (logged || logged_by_another_thread == QtInfoMsg)
+                return;
+            std::thread another([&] {
+                const QLoggingCategory atspi("qt.accessibility.atspi");
+                if (logged_by_another_thread == QtWarningMsg)
+                    qCWarning(atspi, "a screen reader's question went unanswered");
+                else
+                    qCCritical(atspi, "a screen reader's question went unanswered");
+            });
+            another.join();
+            logged = true;
+        },
+        Qt::DirectConnection);
 
     MessageBoxSeen box;
-    window.driver.expect(press_ok(box, &window.root));
+    if (taken_by_another_program)
+        window.driver.expect(press_ok(box, &window.root));
     window.app.copy_filepath();
+    disconnect(during_copy);
     window.verify_dialogs_answered();
-    QCOMPARE(box.title, u"Erreur"_s);
-    QVERIFY2(box.text.startsWith(u"Erreur lors de la copie dans le presse-papier:\n"_s),
-        qPrintable(box.text));
-    QCOMPARE(window.status(), status_before);
+    QCOMPARE(logged, logged_by_another_thread != QtInfoMsg);
+
     QProcess reader;
     reader.start(u"xclip"_s, { u"-o"_s, u"-selection"_s, u"clipboard"_s });
-    QVERIFY(reader.waitForFinished(5000));
-    QCOMPARE(reader.readAllStandardOutput(), QByteArray("autre"));
-    other.kill();
-    other.waitForFinished();
+    QVERIFY2(reader.waitForStarted(), "xclip is not installed");
+    if (taken_by_another_program) {
+        QCOMPARE(box.title, u"Erreur"_s);
+        QVERIFY2(box.text.startsWith(u"Erreur lors de la copie dans le presse-papier:\n"_s),
+            qPrintable(box.text));
+        QCOMPARE(window.status(), status_before);
+        QVERIFY(reader.waitForFinished(5000));
+        QCOMPARE(reader.readAllStandardOutput(), QByteArray("autre"));
+        other.kill();
+        other.waitForFinished();
+    } else {
+        QCOMPARE(window.status(), u"Chemin du fichier copié dans le presse-papier"_s);
+        // xclip asks this process for the text, so the event loop must keep running meanwhile.
+        QTRY_COMPARE_WITH_TIMEOUT(reader.state(), QProcess::NotRunning, 10000);
+        QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()), path);
+    }
 }
 
 void tst_real_display::closing_the_window_ends_the_program_with_status_0()

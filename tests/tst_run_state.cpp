@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -114,6 +115,25 @@ static QStringList everything_in(const QString &folder)
     return found;
 }
 
+// The processes still running whose environment holds marker, as "PID COMMAND": what a run
+// started and left behind (a program started from it inherits its environment), even where it
+// no longer has the run for its parent.
+static QStringList processes_carrying(const QByteArray &marker)
+{
+    QStringList found;
+    const QStringList pids = QDir(u"/proc"_s).entryList({ u"[0-9]*"_s }, QDir::Dirs);
+    for (const QString &pid : pids) {
+        QFile variables(u"/proc/%1/environ"_s.arg(pid));
+        if (!variables.open(QIODevice::ReadOnly)
+            || !variables.readAll().split('\0').contains(marker))
+            continue;
+        QFile command_line(u"/proc/%1/cmdline"_s.arg(pid));
+        QByteArray command = command_line.open(QIODevice::ReadOnly) ? command_line.readAll() : "";
+        found << pid + u' ' + QString::fromLocal8Bit(command.replace('\0', ' ').trimmed());
+    }
+    return found;
+}
+
 enum class Ending { signal, x_server_gone, compositor_gone };
 
 void tst_run_state::leaves_nothing_however_it_ends_data()
@@ -123,10 +143,12 @@ void tst_run_state::leaves_nothing_however_it_ends_data()
     QTest::addColumn<int>("signal_number");
     QTest::addColumn<QProcess::ExitStatus>("exit_status");
     QTest::addColumn<int>("exit_code");
+    QTest::addColumn<bool>("session_bus");
 
     const auto add = [](const char *name, Ending ending, bool on_wayland, int signal_number,
-                         QProcess::ExitStatus exit_status, int exit_code) {
-        QTest::newRow(name) << ending << on_wayland << signal_number << exit_status << exit_code;
+                         QProcess::ExitStatus exit_status, int exit_code, bool session_bus = true) {
+        QTest::newRow(name) << ending << on_wayland << signal_number << exit_status << exit_code
+                            << session_bus;
     };
     add("SIGTERM (logout, shutdown)", Ending::signal, false, SIGTERM, QProcess::NormalExit, 0);
     add("SIGHUP (terminal closed)", Ending::signal, false, SIGHUP, QProcess::NormalExit, 0);
@@ -139,6 +161,10 @@ void tst_run_state::leaves_nothing_however_it_ends_data()
     add("the X server killed", Ending::x_server_gone, false, SIGKILL, QProcess::NormalExit, 1);
     add("the compositor killed", Ending::compositor_gone, true, SIGKILL, QProcess::NormalExit,
         compositor_gone_status);
+    // An X session without a session bus (startx with a plain window manager, ssh -X), on a
+    // machine where the D-Bus library can start one itself through dbus-launch.
+    add("no session bus, with dbus-launch installed", Ending::signal, false, SIGTERM,
+        QProcess::NormalExit, 0, false);
 }
 
 void tst_run_state::leaves_nothing_however_it_ends()
@@ -148,6 +174,7 @@ void tst_run_state::leaves_nothing_however_it_ends()
     QFETCH(int, signal_number);
     QFETCH(QProcess::ExitStatus, exit_status);
     QFETCH(int, exit_code);
+    QFETCH(bool, session_bus);
 
     OwnDisplayServers servers;
     QString failure = servers.start_x_server();
@@ -167,6 +194,18 @@ void tst_run_state::leaves_nothing_however_it_ends()
     environment.insert(u"XDG_CONFIG_HOME"_s, home.path());
     environment.insert(u"XDG_RUNTIME_DIR"_s, runtime);
     environment.insert(u"VALDREMO_TEST_CHOOSE"_s, file);
+    // Every desktop session has a session bus: one of the test's own, with none of the
+    // machine's services.
+    QProcess bus;
+    if (session_bus) {
+        const QString address = start_session_bus(bus);
+        QVERIFY2(!address.isEmpty(), bus.readAllStandardError().constData());
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
+    } else {
+        QVERIFY2(!QStandardPaths::findExecutable(u"dbus-launch"_s).isEmpty(),
+            "dbus-launch is not installed (scripts/setup.sh --tests installs it)");
+        environment.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+    }
     start_child_run(child, u"run_until_ended"_s, environment);
     QVERIFY2(read_until(child, "dialog open again").contains("dialog open again"),
         "the child never had its dialog open a second time");
@@ -187,6 +226,12 @@ void tst_run_state::leaves_nothing_however_it_ends()
     QCOMPARE(everything_in(temporary.path()), QStringList());
     QCOMPARE(everything_in(home.path()), QStringList());
     QCOMPARE(everything_in(runtime), runtime_before);
+    const QStringList still_running
+        = processes_carrying("VALDREMO_TEST_CHOOSE=" + file.toLocal8Bit());
+    QVERIFY2(
+        still_running.isEmpty(), qPrintable(u"still running: "_s + still_running.join(u", "_s)));
+    bus.kill();
+    bus.waitForFinished();
 }
 
 void tst_run_state_child_runs::run_until_ended()
