@@ -42,8 +42,10 @@ security=$(site_of -security)
 [[ -n "$archive" ]] || { echo "error: the apt sources name no Debian archive" >&2; exit 1; }
 
 # What the root was made from: the suite, the archive and the package lists, which are
-# scripts/setup.sh's and debian/control's Build-Depends.
-lists=$(cat scripts/setup.sh debian/control | sha256sum | cut -d' ' -f1)
+# scripts/setup.sh's and debian/control's Build-Depends (the rest of debian/control installs
+# nothing).
+lists=$({ cat scripts/setup.sh; sed -n '/^Build-Depends:/,/^[^ ]/{ /^Build-Depends:\|^ /p }' \
+    debian/control; } | sha256sum | cut -d' ' -f1)
 made_from="$suite $archive $security $lists"
 if [[ "$(cat "$work/root.made" 2>/dev/null)" != "$made_from" ]]; then
     echo "== Debian 13 root: debootstrap $suite from $archive"
