@@ -76,7 +76,10 @@ echo "== apt repository on $suite: apt-get install valdremo"
 apt_ours update || fail "apt-get update failed"
 apt_ours install valdremo || fail "apt-get install valdremo failed"
 older=$(installed_version)
-[[ "$older" == *-0+deb* ]] || fail "apt installed $older, not the older release's version"
+# The version that the source package builds is this release's; the older one sorts below it.
+expected=$(sed -n 's/^Version: //p' "$source_package")
+dpkg --compare-versions "$older" lt "$expected" \
+    || fail "apt installed $older, not an older release's version than $expected"
 echo "installed $older"
 
 echo "== apt repository on $suite: apt-get update && apt-get upgrade"
@@ -84,7 +87,7 @@ use_release current
 apt_ours update || fail "apt-get update failed"
 apt_ours upgrade || fail "apt-get upgrade failed"
 current=$(installed_version)
-[[ "$current" == *-1+deb* ]] || fail "apt-get upgrade left $current"
+[[ "$current" == "$expected" ]] || fail "apt-get upgrade left $current, not $expected"
 echo "upgraded $older to $current"
 
 echo "== apt repository on $suite: what the package installed"

@@ -86,7 +86,7 @@ root_command() {
 if [[ "${1:-}" == apt-repository-test ]]; then
     address=${2:?apt-repository-test needs the address of the served releases}
     in_root bash -c "$(root_command "scripts/apt-repository-test.sh $address build/tests \
-        build/debian/valdremo_*+deb13.dsc")"
+        build/debian/valdremo_*~deb13.dsc")"
     exit 0
 fi
 echo "== Debian 13 root: packages"
@@ -94,7 +94,7 @@ in_root bash -c "$(root_command 'scripts/setup.sh --tests')"
 if [[ "${1:-}" == package ]]; then
     in_root --net bash -c "$(root_command 'scripts/debian-package.sh')"
     mkdir -p build/debian13
-    cp "$root"/valdremo/build/debian/valdremo_*+deb13_amd64.deb build/debian13/
+    cp "$root"/valdremo/build/debian/valdremo_*~deb13_amd64.deb build/debian13/
     exit 0
 fi
 echo "== Debian 13 root: the test command"

@@ -49,7 +49,7 @@ for package in build/windows/signing-test/signed/Valdremo-"$version"-windows-x64
     cp "$package" "$work/packages/"
     cp "$package" "$work/older-packages/"
 done
-cp build/debian/valdremo_*+deb12_amd64.deb "$root_build"/debian/valdremo_*+deb13_amd64.deb \
+cp build/debian/valdremo_*~deb12_amd64.deb "$root_build"/debian/valdremo_*~deb13_amd64.deb \
     "$work/packages/"
 cp build/debian/older/*.deb "$root_build"/debian/older/*.deb "$work/older-packages/"
 
@@ -87,7 +87,7 @@ echo "== Release: the Windows Package Manager's manifests"
 cp -a "$current" "$work/served/altered-packages"
 for suite in bookworm trixie; do
     index=$work/served/altered-packages/apt/dists/$suite/main/binary-amd64
-    sed -i 's/^\(Version: .*\)-1+deb/\1-2+deb/' "$index/Packages"
+    sed -i 's/^\(Version: .*\)-1\([+~]deb\)/\1-2\2/' "$index/Packages"
     xz -9 --keep --threads=1 --force "$index/Packages"
     for file in Packages Packages.xz; do
         sum256=$(sha256sum "$current/apt/dists/$suite/main/binary-amd64/$file" | cut -d' ' -f1)
@@ -121,6 +121,6 @@ done
 address=http://127.0.0.1:$port
 
 apt_start=$SECONDS
-scripts/apt-repository-test.sh "$address" build/tests build/debian/valdremo_*+deb12.dsc
+scripts/apt-repository-test.sh "$address" build/tests build/debian/valdremo_*~deb12.dsc
 scripts/debian13.sh apt-repository-test "$address"
 echo "== Release: apt on both releases took $((SECONDS - apt_start)) s"

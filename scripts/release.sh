@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds a release of the committed tree into one folder, as it is published:
-#   Valdremo-X.Y.Z-windows-x64.msi and .zip, valdremo_X.Y.Z-1+deb12_amd64.deb and +deb13;
+#   Valdremo-X.Y.Z-windows-x64.msi and .zip, valdremo_X.Y.Z-1~deb12_amd64.deb and ~deb13;
 #   SHA256SUMS over them, with its detached, armored signature SHA256SUMS.asc;
 #   apt/: a signed apt repository for bookworm and trixie (dists/, one pool/ that keeps every
 #     earlier version), the public key valdremo.asc, and a deb822 .sources file per release;
@@ -60,13 +60,13 @@ if [[ -z "$packages" ]]; then
     built=$(<build/windows/tree/version)
     cp build/windows/Valdremo-"$built"-windows-x64.{msi,zip} "$packages/"
     scripts/debian-package.sh
-    cp build/debian/valdremo_"$built"-1+deb12_amd64.deb "$packages/"
+    cp build/debian/valdremo_"$built"-1~deb12_amd64.deb "$packages/"
     scripts/debian13.sh package
-    cp build/debian13/valdremo_"$built"-1+deb13_amd64.deb "$packages/"
+    cp build/debian13/valdremo_"$built"-1~deb13_amd64.deb "$packages/"
 fi
 files=()
 for pattern in "Valdremo-*-windows-x64.msi" "Valdremo-*-windows-x64.zip" \
-    "valdremo_*+deb12_amd64.deb" "valdremo_*+deb13_amd64.deb"; do
+    "valdremo_*~deb12_amd64.deb" "valdremo_*~deb13_amd64.deb"; do
     mapfile -t found < <(find "$packages" -maxdepth 1 -name "$pattern" -printf '%f\n')
     ((${#found[@]} == 1)) || fail "$packages holds ${#found[@]} files named $pattern, not one"
     files+=("${found[0]}")
@@ -118,14 +118,14 @@ for release in bookworm:12 trixie:13; do
     index=dists/$suite/main/binary-amd64
     mkdir -p "$apt/$index"
     # One pool for both: each suite lists the builds for its own release, every version kept,
-    # in the order of their file names.
+    # in the order of their file names: ~debNN, and +debNN as 1.2.0 and earlier were numbered.
     (cd "$apt" && apt-ftparchive "${hashes[@]}" packages pool) \
         | /usr/bin/python3 -c '
-import sys
-suffix = "+deb" + sys.argv[1]
+import re, sys
+release = re.compile(r"[+~]deb" + sys.argv[1] + r"(?![0-9])")
 stanzas = [s for s in sys.stdin.read().split("\n\n") if s.strip()]
 fields = lambda s: dict(l.split(": ", 1) for l in s.splitlines() if ": " in l)
-mine = [s for s in stanzas if fields(s)["Version"].endswith(suffix)]
+mine = [s for s in stanzas if release.search(fields(s)["Version"])]
 sys.stdout.write("".join(s.strip("\n") + "\n\n" for s in sorted(mine, key=lambda s: fields(s)["Filename"])))
 ' "${release#*:}" >"$apt/$index/Packages"
     xz -9 --keep --threads=1 --force "$apt/$index/Packages"
