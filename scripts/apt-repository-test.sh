@@ -101,8 +101,12 @@ for page in /usr/share/man/man1/Valdremo.1.gz /usr/share/man/fr/man1/Valdremo.1.
         || fail "man -l $page shows nothing"
 done
 echo "man -l renders both manual pages"
-# The package's own as-installed test, on the package that apt installed.
-tested=$(autopkgtest --no-built-binaries "$source_package" -- null 2>&1) \
+# The package's own as-installed test, on the package that apt installed, from the source
+# package's debian/ folder alone, as a repack of the source without the project's scripts has it.
+dpkg-source -x "$source_package" "$work/source" >/dev/null
+mkdir "$work/debian-only"
+mv "$work/source/debian" "$work/debian-only/"
+tested=$(autopkgtest --no-built-binaries "$work/debian-only/" -- null 2>&1) \
     || { echo "$tested" >&2; fail "autopkgtest failed"; }
 grep -E '^(smoke|the window|the program) ' <<<"$tested" | uniq
 started=$(VALDREMO_PROGRAM=/usr/bin/Valdremo QT_QPA_PLATFORM=xcb \
