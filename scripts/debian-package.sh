@@ -121,11 +121,18 @@ if [[ -z "$check" ]]; then
 fi
 
 echo "== What the package depends on, and what its program looks for"
-# The Qt whose private API the program uses, exactly, as libqt6core6 provides its ABI here.
-qt_abi=$(dpkg-query -W -f='${Provides}\n' 'libqt6core6*' | grep -o 'qt6-base[a-z-]*abi [^,]*')
+# Built with Qt 6.4, whose private API the program uses, it depends on exactly that Qt, as
+# libqt6core6 provides its ABI here; built with Qt 6.5 or later, on no Qt ABI at all, so that a
+# Qt update of the release keeps it installed.
 depends=$(dpkg-deb -f "$out/$deb" Depends)
-[[ -n "$qt_abi" && ", $depends," == *", $qt_abi,"* ]] \
-    || { echo "error: Depends ($depends) does not name $qt_abi" >&2; exit 1; }
+if dpkg --compare-versions "$(dpkg-query -W -f='${Version}' qt6-base-dev)" lt 6.5~; then
+    qt_abi=$(dpkg-query -W -f='${Provides}\n' 'libqt6core6*' | grep -o 'qt6-base[a-z-]*abi [^,]*')
+    [[ -n "$qt_abi" && ", $depends," == *", $qt_abi,"* ]] \
+        || { echo "error: Depends ($depends) does not name $qt_abi" >&2; exit 1; }
+elif [[ "$depends" == *qt6-base*abi* ]]; then
+    echo "error: Depends ($depends) names a Qt ABI, which Qt's public API needs not" >&2
+    exit 1
+fi
 echo "Depends: $depends"
 dpkg-deb -x "$out/$deb" "$work/contents"
 if readelf --dynamic "$work/contents/usr/bin/Valdremo" | grep -E '\((RPATH|RUNPATH)\)'; then
