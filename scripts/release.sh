@@ -66,7 +66,7 @@ if [[ -z "$packages" ]]; then
 fi
 files=()
 for pattern in "Valdremo-*-windows-x64.msi" "Valdremo-*-windows-x64.zip" \
-    "valdremo_*~deb12_amd64.deb" "valdremo_*~deb13_amd64.deb"; do
+    "valdremo_*[~+]deb12_amd64.deb" "valdremo_*[~+]deb13_amd64.deb"; do
     mapfile -t found < <(find "$packages" -maxdepth 1 -name "$pattern" -printf '%f\n')
     ((${#found[@]} == 1)) || fail "$packages holds ${#found[@]} files named $pattern, not one"
     files+=("${found[0]}")
