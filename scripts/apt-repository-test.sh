@@ -31,7 +31,16 @@ fail() {
     echo "error: apt repository on $suite: $*" >&2
     exit 1
 }
+installed_here=
 clean_up() {
+    # A run that failed on the way leaves no package behind, which would make the next run skip.
+    if [[ -n "$installed_here" ]]; then
+        for package in valdremo autopkgtest-satdep; do
+            if dpkg-query -W "$package" >/dev/null 2>&1; then
+                apt_get purge "$package" >/dev/null 2>&1 || true
+            fi
+        done
+    fi
     rm -f "$sources" "$key"
     rm -rf "$work" /var/lib/apt/lists/127.0.0.1*
 }
@@ -74,6 +83,7 @@ cat "$sources"
 
 echo "== apt repository on $suite: apt-get install valdremo"
 apt_ours update || fail "apt-get update failed"
+installed_here=yes
 apt_ours install valdremo || fail "apt-get install valdremo failed"
 older=$(installed_version)
 # The version that the source package builds is this release's; the older one sorts below it.
@@ -106,7 +116,9 @@ echo "man -l renders both manual pages"
 dpkg-source -x "$source_package" "$work/source" >/dev/null
 mkdir "$work/debian-only"
 mv "$work/source/debian" "$work/debian-only/"
-tested=$(autopkgtest --no-built-binaries "$work/debian-only/" -- null 2>&1) \
+# Its apt waits for another apt's lock, as apt_get does, instead of failing the test at once.
+echo 'DPkg::Lock::Timeout "600";' >"$work/apt.conf"
+tested=$(APT_CONFIG=$work/apt.conf autopkgtest --no-built-binaries "$work/debian-only/" -- null 2>&1) \
     || { echo "$tested" >&2; fail "autopkgtest failed"; }
 grep -E '^(smoke|the window|the program) ' <<<"$tested" | uniq
 started=$(VALDREMO_PROGRAM=/usr/bin/Valdremo QT_QPA_PLATFORM=xcb \
@@ -132,6 +144,7 @@ done
 echo "== apt repository on $suite: apt-get purge"
 mapfile -t installed < <(dpkg -L valdremo | grep -v '^/\.$')
 apt_ours purge valdremo || fail "apt-get purge failed"
+installed_here=
 left=()
 for path in "${installed[@]}"; do
     # Folders that other packages share stay, as they should; the package's own go.
