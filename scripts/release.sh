@@ -3,13 +3,19 @@
 # Builds a release of the committed tree into one folder, as it is published:
 #   Valdremo-X.Y.Z-windows-x64.msi and .zip, valdremo_X.Y.Z-1~deb12_amd64.deb and ~deb13;
 #   SHA256SUMS over them, with its detached, armored signature SHA256SUMS.asc;
+#   valdremo-archive-keyring_X.Y.Z-1~deb12_all.deb and ~deb13: the apt repository's keys and
+#     source as a package, which a user installs once;
 #   apt/: a signed apt repository for bookworm and trixie (dists/, one pool/ that keeps every
 #     earlier version), the public key valdremo.asc, and a deb822 .sources file per release;
 #   winget/: the Windows Package Manager's manifests, in the community repository's layout.
 # Usage: scripts/release.sh --out DIR [--previous DIR] [--packages FOLDER]
 #   --previous DIR     the previous release's folder: its apt pool and by-hash files are kept
 #   --packages FOLDER  the four packages as the test command leaves them, instead of building
-#                      them here (the Windows leg, this machine's Debian 12, the Debian 13 root)
+#                      them here (the Windows leg, this machine's Debian 12, the Debian 13 root);
+#                      the two keyring packages too, where it holds them
+#   VALDREMO_ARCHIVE_KEYS   the armored public keys that the keyring packages carry, where they
+#                           are built here: the signing key's by default; during a change of key,
+#                           the old one's and the new one's
 # From the environment:
 #   VALDREMO_RELEASE_KEY    the OpenPGP secret key file that signs the repository and the sums;
 #                           it is imported into a keyring of this run only, and never copied
@@ -95,6 +101,27 @@ sign() { # OUTPUT INPUT GPG_OPTION...
     gpg_run --local-user "$fingerprint" --digest-algo SHA512 --output "$1" "${@:3}" "$2"
 }
 
+# The keyring packages, one per Debian release: as --packages holds them, or built here from the
+# committed tree with the keys that VALDREMO_ARCHIVE_KEYS names, the signing key's by default.
+# They go with the other files, into the checksums and the pool.
+for release in 12 13; do
+    mapfile -t found < <(find "$packages" -maxdepth 1 \
+        -name "valdremo-archive-keyring_*~deb${release}_all.deb" -printf '%f\n')
+    if ((${#found[@]} == 0)); then
+        archive_keys=${VALDREMO_ARCHIVE_KEYS:-$keyring/release-key.asc}
+        [[ -n "${VALDREMO_ARCHIVE_KEYS:-}" ]] \
+            || gpg_run --export --armor --export-options export-minimal "$fingerprint" >"$archive_keys"
+        keyring_package=$(scripts/debian-keyring-package.sh "$release" "$archive_keys" "$url" \
+            "$keyring/built")
+        found=("${keyring_package##*/}")
+        cp "$keyring_package" "$out/"
+    else
+        ((${#found[@]} == 1)) || fail "$packages holds ${#found[@]} keyring packages for Debian $release"
+        cp "$packages/${found[0]}" "$out/"
+    fi
+    files+=("${found[0]}")
+done
+
 echo "== Checksums"
 (cd "$out" && sha256sum "${files[@]}" >SHA256SUMS)
 sign "$out/SHA256SUMS.asc" "$out/SHA256SUMS" --detach-sign --armor
@@ -107,7 +134,7 @@ mkdir -p "$pool"
 if [[ -n "$previous" ]]; then
     cp -a "$previous/apt/pool/." "$apt/pool/"
 fi
-cp "$out/${files[2]}" "$out/${files[3]}" "$pool/"
+cp "$out/${files[2]}" "$out/${files[3]}" "$out/${files[4]}" "$out/${files[5]}" "$pool/"
 gpg_run --export --armor --export-options export-minimal "$fingerprint" >"$apt/valdremo.asc"
 # apt-ftparchive would date the indices with the time of the run.
 release_date=$(LC_ALL=C date --utc --rfc-email --date="@$SOURCE_DATE_EPOCH")
