@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: MIT
 # Upgrades a Debian 12 machine that has Valdremo to Debian 13, as its user does, from the release
 # that scripts/release-test.sh serves under BASE_URL: in a root that debootstrap made of bookworm,
-# Valdremo installed from its apt repository's bookworm suite; then Debian's own sources switched
-# to trixie, with which apt would remove Valdremo (Debian 12's build depends on Debian 12's Qt);
-# then Valdremo's source switched too, as the README says, and `apt-get full-upgrade`, which must
-# end with Valdremo's Debian 13 build installed. The root is made anew for each run, from a
+# the release's Debian 12 keyring package installed, then Valdremo from its apt repository's
+# bookworm suite; then Debian's own sources switched to trixie, with which apt would remove
+# Valdremo (Debian 12's build depends on Debian 12's Qt); then Valdremo's source switched too,
+# with the one command that the README gives, and `apt-get full-upgrade`, which must end with
+# Valdremo's and its keyring's Debian 13 builds installed. The root is made anew for each run, from a
 # bookworm minbase kept in a tar beside the Debian 13 root (the folder VALDREMO_DEBIAN13_WORK
 # names), and its mounts live in a mount namespace of the run's own. Runs as root.
 # Usage: scripts/debian-upgrade-test.sh BASE_URL
@@ -57,26 +58,35 @@ set -euo pipefail
 base=$1
 export DEBIAN_FRONTEND=noninteractive
 fail() { echo "error: Debian 12 to 13: $*" >&2; exit 1; }
-apt_get() { apt-get -q -y -o Dpkg::Options::=--force-confold "$@" >>/upgrade.log 2>&1 \
-    || { tail -n 30 /upgrade.log >&2; fail "apt-get $*"; }; }
+# The source's address is the release's as this test serves it, which makes it differ from the
+# one that the keyring package brings: dpkg keeps it (--force-confold) where, for a user, the two
+# are the same and dpkg has nothing to ask.
+apt_get() { apt-get -q -y -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold \
+    "$@" >>/upgrade.log 2>&1 || { tail -n 30 /upgrade.log >&2; fail "apt-get $*"; }; }
 mkdir /downloads
 chown _apt /downloads
-download() { # FILE TARGET
-    /usr/lib/apt/apt-helper download-file "$base/current/apt/$1" "/downloads/$1" >/dev/null \
+download() { # FILE
+    /usr/lib/apt/apt-helper download-file "$base/current/$1" "/downloads/${1##*/}" >/dev/null \
         || fail "no $1 in the release"
-    sed "s|^URIs: .*|URIs: $base/current/apt|" "/downloads/$1" >"$2"
 }
-installed_version() { dpkg-query -W -f='${db:Status-Status} ${Version}' valdremo 2>/dev/null || true; }
+sources=/etc/apt/sources.list.d/valdremo.sources
+served_here() { sed -i "s|^URIs: .*|URIs: $base/current/apt|" "$sources"; }
+installed_version() { # PACKAGE
+    dpkg-query -W -f='${db:Status-Status} ${Version}' "$1" 2>/dev/null || true
+}
 
-echo "== Debian 12 to 13: Valdremo installed on Debian 12 from its repository"
-mkdir -p /etc/apt/keyrings
-download valdremo.asc /etc/apt/keyrings/valdremo.asc
-download valdremo-bookworm.sources /etc/apt/sources.list.d/valdremo-bookworm.sources
+echo "== Debian 12 to 13: the keyring package, then Valdremo, on Debian 12"
+download SHA256SUMS
+keyring=$(awk '{ print $2 }' /downloads/SHA256SUMS | grep -x 'valdremo-archive-keyring_.*~deb12_all\.deb') \
+    || fail "the release's SHA256SUMS names no Debian 12 keyring package"
+download "$keyring"
+apt_get install "/downloads/$keyring"
+served_here
 apt_get update
 apt_get install --no-install-recommends valdremo
-bookworm_version=$(installed_version)
+bookworm_version=$(installed_version valdremo)
 [[ "$bookworm_version" == "installed "*~deb12 ]] || fail "apt installed '$bookworm_version'"
-echo "$bookworm_version"
+echo "valdremo $bookworm_version"
 
 echo "== Debian 12 to 13: Debian's sources switched to trixie, Valdremo's not yet"
 sed -i 's/\bbookworm\b/trixie/' /etc/apt/sources.list
@@ -87,14 +97,18 @@ grep -q '^Remv valdremo ' /downloads/simulated \
 echo "apt would remove Valdremo: $(grep '^Remv valdremo ' /downloads/simulated)"
 
 echo "== Debian 12 to 13: Valdremo's source switched too, then apt-get full-upgrade"
-download valdremo-trixie.sources /etc/apt/sources.list.d/valdremo-trixie.sources
-rm /etc/apt/sources.list.d/valdremo-bookworm.sources
+cp /usr/share/valdremo-archive-keyring/valdremo-trixie.sources "$sources"
+grep -qx 'Suites: trixie' "$sources" || fail "the keyring package's trixie source is not trixie's"
+served_here
 apt_get update
 apt_get full-upgrade
-trixie_version=$(installed_version)
-[[ "$trixie_version" == "installed "*~deb13 ]] || fail "after the upgrade: '$trixie_version'"
+trixie_version=$(installed_version valdremo)
+[[ "$trixie_version" == "installed "*~deb13 ]] || fail "after the upgrade: valdremo '$trixie_version'"
+keyring_version=$(installed_version valdremo-archive-keyring)
+[[ "$keyring_version" == "installed "*~deb13 ]] \
+    || fail "after the upgrade: valdremo-archive-keyring '$keyring_version'"
 [[ "$(. /etc/os-release && echo "$VERSION_CODENAME")" == trixie ]] || fail "the root is not trixie"
-echo "Debian 13, and $trixie_version"
+echo "Debian 13, valdremo $trixie_version, valdremo-archive-keyring $keyring_version"
 SCRIPT
 unshare --mount --propagation private bash -c "$(printf \
     'mount -t proc proc %q/proc && mount --rbind /sys %q/sys && mount --rbind /dev %q/dev && exec chroot %q /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 bash /upgrade.sh %q' \

@@ -7,7 +7,8 @@
 # the release as its users meet it: the checksums and their signature (sha256sum, gpgv), the
 # Windows Package Manager's manifests against their schemas and the files, and the apt
 # repository, served on 127.0.0.1 by a server of the run's own, on Debian 12 here and on Debian
-# 13 in its root (scripts/apt-repository-test.sh): install, upgrade, two refusals, purge.
+# 13 in its root (scripts/apt-repository-test.sh): install, upgrade, two refusals, purge; and a
+# Debian 12 machine with Valdremo upgraded to Debian 13 (scripts/debian-upgrade-test.sh).
 # Run by .ci/run after scripts/debian13.sh and scripts/test.sh with the Windows leg. Runs as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -172,3 +173,5 @@ apt_start=$SECONDS
 scripts/apt-repository-test.sh "$address" build/tests build/debian/valdremo_*~deb12.dsc
 scripts/debian13.sh apt-repository-test "$address"
 echo "== Release: apt on both releases took $((SECONDS - apt_start)) s"
+# A Debian 12 machine with Valdremo upgraded to Debian 13, with Valdremo's source switched.
+scripts/debian-upgrade-test.sh "$address"
