@@ -125,6 +125,13 @@ for suite in bookworm:12 trixie:13; do
     [[ $keyring_keys == 2 ]] || fail "the ${suite%:*} keyring package carries $keyring_keys keys, not both"
 done
 echo "both keyring packages carry the old key and the next one"
+# lintian on the keyring package, which the Debian package's checks never build.
+report=$(lintian --pedantic --display-info --display-experimental --fail-on error,warning \
+    "$current"/valdremo-archive-keyring_*_all.deb 2>&1 | grep -v 'running with root privileges') \
+    || true
+report=$(grep -Ev '^N: [0-9]+ hints? overridden' <<<"$report" || true)
+[[ -z "$report" ]] || { echo "$report" >&2; fail "lintian reports tags on the keyring packages"; }
+echo "lintian: no tag on the keyring packages"
 
 echo "== Release: the Windows Package Manager's manifests"
 /usr/bin/python3 packaging/checks/check_winget_manifests.py "$current/winget" "$schemas" "$current"
