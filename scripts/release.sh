@@ -13,13 +13,13 @@
 #   --packages FOLDER  the four packages as the test command leaves them, instead of building
 #                      them here (the Windows leg, this machine's Debian 12, the Debian 13 root);
 #                      the two keyring packages too, where it holds them
-#   VALDREMO_ARCHIVE_KEYS   the armored public keys that the keyring packages carry, where they
-#                           are built here: the signing key's by default; during a change of key,
-#                           the old one's and the new one's
 # From the environment:
 #   VALDREMO_RELEASE_KEY    the OpenPGP secret key file that signs the repository and the sums;
 #                           it is imported into a keyring of this run only, and never copied
 #   VALDREMO_DOWNLOAD_URL   the https address where DIR is published
+#   VALDREMO_ARCHIVE_KEYS   the armored public keys that the keyring packages carry, where they
+#                           are built here: the signing key's by default; during a change of key,
+#                           the old one's and the new one's
 #   VALDREMO_QT_MINGW and the code-signing variables, as scripts/windows.sh takes them, where
 #   the packages are built here.
 # The same commit and inputs give the same bytes, signatures aside.
