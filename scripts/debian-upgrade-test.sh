@@ -18,6 +18,9 @@ work=${VALDREMO_DEBIAN13_WORK:-/var/cache/valdremo/debian13}
 root=$work/upgrade-root
 start=$SECONDS
 
+# debootstrap, as the Debian 13 root's script has it.
+scripts/setup.sh --debian13
+
 # The archive as this machine's sources name it, never a host written here.
 site_of() { # RELEASE_SUFFIX
     local codename
