@@ -55,10 +55,12 @@ if ! flock --nonblock "$lock"; then
     echo "Waiting for another apt repository test to finish on this machine"
     flock "$lock"
 fi
-if dpkg-query -W -f='${db:Status-Status}' valdremo 2>/dev/null | grep -qx installed; then
-    echo "== apt repository on $suite: skipped, a valdremo package is installed already"
-    exit 0
-fi
+for package in valdremo valdremo-archive-keyring; do
+    if dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed; then
+        echo "== apt repository on $suite: skipped, a $package package is installed already"
+        exit 0
+    fi
+done
 
 # apt reads only Valdremo's source here: nothing else of the machine is updated or upgraded,
 # and the lists of its other sources stay.
