@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs Valdremo from its apt repository as a user of this Debian release would, from the
-# releases that scripts/release-test.sh serves under BASE_URL: the key and the .sources file put
-# in place, `apt-get update` and `apt-get install valdremo` from the older release, then
-# `apt-get update && apt-get upgrade` from the current one, which published itself over the
-# older. Then what the package installed is checked (its menu entry, AppStream metadata and
-# manual pages, the package's own as-installed test, and the program started and closed on an X
-# server of its own by TEST_BUILD's real-display test); a repository whose Packages was altered,
-# and one whose Release another key signed, are each refused by `apt-get update`, with nothing
-# taken from them; and last `apt-get purge` leaves nothing behind. Runs as root, on a machine
-# where no valdremo package is installed.
+# releases that scripts/release-test.sh serves under BASE_URL: the older release's keyring
+# package installed from its .deb, `apt-get update` and `apt-get install valdremo`, then
+# `apt-get update && apt-get upgrade` from the current release, which published itself over the
+# older and whose keyring package carries a next key too, and again from the next release,
+# signed by that next key alone. Then what the package installed is checked (its menu entry,
+# AppStream metadata and manual pages, the package's own as-installed test, and the program
+# started and closed on an X server of its own by TEST_BUILD's real-display test); a repository
+# whose Packages was altered, and one whose Release another key signed, are each refused by
+# `apt-get update`, with nothing taken from them; and last `apt-get purge` of both packages
+# leaves nothing behind. Runs as root, on a machine where no valdremo package is installed.
 # Usage: scripts/apt-repository-test.sh BASE_URL TEST_BUILD SOURCE_PACKAGE.dsc
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,15 +25,26 @@ downloads=$work/downloads
 chmod 711 "$work"
 mkdir "$downloads"
 chown _apt "$downloads"
+# The keyring package's own source.
 sources=/etc/apt/sources.list.d/valdremo.sources
-key=/etc/apt/keyrings/valdremo.asc
+keyring_keys=/usr/share/keyrings/valdremo-archive-keyring.asc
+release=$(os_release VERSION_ID)
 
 fail() {
     echo "error: apt repository on $suite: $*" >&2
     exit 1
 }
+installed_here=
 clean_up() {
-    rm -f "$sources" "$key"
+    # A run that failed on the way leaves no package behind, which would make the next run skip.
+    if [[ -n "$installed_here" ]]; then
+        for package in valdremo valdremo-archive-keyring autopkgtest-satdep; do
+            if dpkg-query -W "$package" >/dev/null 2>&1; then
+                apt_get purge "$package" >/dev/null 2>&1 || true
+            fi
+        done
+    fi
+    rm -f "$sources"
     rm -rf "$work" /var/lib/apt/lists/127.0.0.1*
 }
 trap clean_up EXIT
@@ -43,10 +55,12 @@ if ! flock --nonblock "$lock"; then
     echo "Waiting for another apt repository test to finish on this machine"
     flock "$lock"
 fi
-if dpkg-query -W -f='${db:Status-Status}' valdremo 2>/dev/null | grep -qx installed; then
-    echo "== apt repository on $suite: skipped, a valdremo package is installed already"
-    exit 0
-fi
+for package in valdremo valdremo-archive-keyring; do
+    if dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed; then
+        echo "== apt repository on $suite: skipped, a $package package is installed already"
+        exit 0
+    fi
+done
 
 # apt reads only Valdremo's source here: nothing else of the machine is updated or upgraded,
 # and the lists of its other sources stay.
@@ -55,28 +69,39 @@ only_ours=(-o Dir::Etc::SourceList="$sources" -o Dir::Etc::SourceParts="$work/no
 mkdir "$work/no-parts"
 apt_ours() { apt_get "${only_ours[@]}" "$@"; }
 installed_version() { dpkg-query -W -f='${Version}' valdremo 2>/dev/null; }
-# The release's own .sources file, as a user downloads it; it names the address where the
-# release is published, which is this test's server here.
+download() { # NAME FILE
+    /usr/lib/apt/apt-helper download-file "$base/$1/$2" "$downloads/$2" >/dev/null \
+        || fail "no $2 in $1"
+}
+# The keyring package's source names the address where each release is published over the
+# previous one; this test's server serves each release in a folder of its own, so the address is
+# set to that folder's, as a publication at the same address would change what it serves.
 use_release() { # NAME
-    /usr/lib/apt/apt-helper download-file "$base/$1/apt/valdremo-$suite.sources" \
-        "$downloads/sources" >/dev/null || fail "no valdremo-$suite.sources in $1"
-    sed "s|^URIs: .*|URIs: $base/$1/apt|" "$downloads/sources" >"$sources"
+    sed -i "s|^URIs: .*|URIs: $base/$1/apt|" "$sources"
     rm -rf /var/lib/apt/lists/127.0.0.1*
 }
+keys_carried() { grep -c 'BEGIN PGP PUBLIC KEY BLOCK' "$keyring_keys"; }
 
-echo "== apt repository on $suite: the key and the .sources file, as a user puts them"
-mkdir -p /etc/apt/keyrings
-/usr/lib/apt/apt-helper download-file "$base/current/apt/valdremo.asc" "$downloads/valdremo.asc" \
-    >/dev/null
-install -m 644 "$downloads/valdremo.asc" "$key"
+echo "== apt repository on $suite: the keyring package, as a user installs it first"
+download older SHA256SUMS
+keyring_package=$(awk '{ print $2 }' "$downloads/SHA256SUMS" \
+    | grep -x "valdremo-archive-keyring_.*~deb${release}_all\.deb") \
+    || fail "the older release's SHA256SUMS names no keyring package for Debian $release"
+download older "$keyring_package"
+installed_here=yes
+apt_get install "$downloads/$keyring_package" || fail "apt-get install $keyring_package failed"
 use_release older
 cat "$sources"
+echo "its keyring carries $(keys_carried) key"
 
 echo "== apt repository on $suite: apt-get install valdremo"
 apt_ours update || fail "apt-get update failed"
 apt_ours install valdremo || fail "apt-get install valdremo failed"
 older=$(installed_version)
-[[ "$older" == *-0+deb* ]] || fail "apt installed $older, not the older release's version"
+# The version that the source package builds is this release's; the older one sorts below it.
+expected=$(sed -n 's/^Version: //p' "$source_package")
+dpkg --compare-versions "$older" lt "$expected" \
+    || fail "apt installed $older, not an older release's version than $expected"
 echo "installed $older"
 
 echo "== apt repository on $suite: apt-get update && apt-get upgrade"
@@ -84,8 +109,18 @@ use_release current
 apt_ours update || fail "apt-get update failed"
 apt_ours upgrade || fail "apt-get upgrade failed"
 current=$(installed_version)
-[[ "$current" == *-1+deb* ]] || fail "apt-get upgrade left $current"
-echo "upgraded $older to $current"
+[[ "$current" == "$expected" ]] || fail "apt-get upgrade left $current, not $expected"
+(($(keys_carried) == 2)) || fail "the keyring package carries $(keys_carried) keys, not the next one too"
+echo "upgraded $older to $current, and the keyring package to one that carries the next key too"
+
+echo "== apt repository on $suite: apt-get update && apt-get upgrade to the next release"
+use_release next
+apt_ours update || fail "apt-get update refused the next release, signed by the next key"
+apt_ours upgrade || fail "apt-get upgrade failed"
+next=$(installed_version)
+dpkg --compare-versions "$next" gt "$current" || fail "apt-get upgrade left $next"
+(($(keys_carried) == 1)) || fail "the next keyring package carries $(keys_carried) keys, not one"
+echo "upgraded $current to $next, signed by the next key alone"
 
 echo "== apt repository on $suite: what the package installed"
 desktop-file-validate /usr/share/applications/valdremo.desktop
@@ -98,8 +133,14 @@ for page in /usr/share/man/man1/Valdremo.1.gz /usr/share/man/fr/man1/Valdremo.1.
         || fail "man -l $page shows nothing"
 done
 echo "man -l renders both manual pages"
-# The package's own as-installed test, on the package that apt installed.
-tested=$(autopkgtest --no-built-binaries "$source_package" -- null 2>&1) \
+# The package's own as-installed test, on the package that apt installed, from the source
+# package's debian/ folder alone, as a repack of the source without the project's scripts has it.
+dpkg-source -x "$source_package" "$work/source" >/dev/null
+mkdir "$work/debian-only"
+mv "$work/source/debian" "$work/debian-only/"
+# Its apt waits for another apt's lock, as apt_get does, instead of failing the test at once.
+echo 'DPkg::Lock::Timeout "600";' >"$work/apt.conf"
+tested=$(APT_CONFIG=$work/apt.conf autopkgtest --no-built-binaries "$work/debian-only/" -- null 2>&1) \
     || { echo "$tested" >&2; fail "autopkgtest failed"; }
 grep -E '^(smoke|the window|the program) ' <<<"$tested" | uniq
 started=$(VALDREMO_PROGRAM=/usr/bin/Valdremo QT_QPA_PLATFORM=xcb \
@@ -119,19 +160,22 @@ for refused in altered-packages other-key; do
     # Nothing of it is known: no version of valdremo but the one installed.
     candidates=$(apt-cache "${only_ours[@]}" madison valdremo)
     [[ -z "$candidates" ]] || { echo "$candidates" >&2; fail "apt knows packages from $refused"; }
-    [[ "$(installed_version)" == "$current" ]] || fail "the installed version changed"
+    [[ "$(installed_version)" == "$next" ]] || fail "the installed version changed"
 done
 
 echo "== apt repository on $suite: apt-get purge"
-mapfile -t installed < <(dpkg -L valdremo | grep -v '^/\.$')
-apt_ours purge valdremo || fail "apt-get purge failed"
+mapfile -t installed < <(dpkg -L valdremo valdremo-archive-keyring | grep -v '^/\.$')
+apt_ours purge valdremo valdremo-archive-keyring || fail "apt-get purge failed"
+installed_here=
 left=()
 for path in "${installed[@]}"; do
-    # Folders that other packages share stay, as they should; the package's own go.
-    if [[ -f "$path" || -L "$path" ]] || [[ -d "$path" && "$path" == */valdremo ]]; then
+    # Folders that other packages share stay, as they should; the packages' own go.
+    if [[ -f "$path" || -L "$path" ]] || [[ -d "$path" && "$path" == */valdremo* ]]; then
         left+=("$path")
     fi
 done
 ((${#left[@]} == 0)) || { printf 'left behind: %s\n' "${left[@]}" >&2; fail "purge left files"; }
-dpkg-query -W valdremo >/dev/null 2>&1 && fail "dpkg still knows valdremo after the purge"
-echo "purged: none of its ${#installed[@]} paths is left, and dpkg no longer knows it"
+for package in valdremo valdremo-archive-keyring; do
+    dpkg-query -W "$package" >/dev/null 2>&1 && fail "dpkg still knows $package after the purge"
+done
+echo "purged: none of their ${#installed[@]} paths is left, and dpkg no longer knows them"

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Builds Valdremo's Debian package for the Debian release of this machine, VERSION+debNN, from
+# Builds Valdremo's Debian package for the Debian release of this machine, VERSION~debNN, from
 # the committed files only (`git archive HEAD`, or the tar that VALDREMO_COMMITTED_TREE names),
-# as a user without root: the source package and the binary package, with the tests that need
-# no display server. Puts them in build/debian/.
+# made that release's build by scripts/debian-rebuild.sh, as a user without root: the source
+# package and the binary package, with the tests that need no display server. Puts them in
+# build/debian/.
 #
 # With --check, also: the package's dependency on the Qt ABI it was built with, and a program
-# without RPATH or RUNPATH; lintian on the upload, experimental tags included; a second build of
-# the same version in the C locale, which must give the same bytes; and the package under an
-# older version number, in build/debian/older/, from which scripts/apt-repository-test.sh upgrades
+# without RPATH or RUNPATH; lintian on the upload, experimental tags included; on Debian 13, the
+# committed tree itself, as Debian would build it, lintian-clean too; a second build of the same
+# version in the C locale, which must give the same bytes; and the package under the previous
+# release's version, in build/debian/older/, from which scripts/apt-repository-test.sh upgrades
 # through the apt repository. Two runs at once take turns.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,10 +23,8 @@ project=$PWD
 out=$project/build/debian
 
 release=$(os_release VERSION_ID)
-codename=$(os_release VERSION_CODENAME)
 case $release in
-12) standards_version=4.6.2 ;;
-13) standards_version=4.7.2 ;;
+12 | 13) ;;
 *) echo "error: Debian $release is neither Debian 12 nor 13" >&2; exit 1 ;;
 esac
 
@@ -55,6 +55,9 @@ if [[ -n "${VALDREMO_COMMITTED_TREE:-}" ]]; then
 else
     git archive --format=tar HEAD | tar -C "$work/tree" -xf -
 fi
+# The tree as committed, which Debian would build, beside this release's build of it.
+cp -a "$work/tree" "$work/committed-tree"
+"$work/tree/scripts/debian-rebuild.sh" "$release" "$work/tree"
 [[ $EUID -ne 0 ]] || chown -R nobody:nogroup "$work"
 field() { dpkg-parsechangelog -l "$work/tree/debian/changelog" -S "$1"; }
 version=$(field Version)
@@ -69,26 +72,15 @@ as_builder tar -C "$work/tree" --sort=name --mtime="@$epoch" --owner=0 --group=0
     --numeric-owner --exclude=./debian --transform="s,^\.,$source," -cf - . \
     | as_builder xz -9 -T1 >"$work/valdremo_$upstream.orig.tar.xz"
 
-# build RESULTS VERSION DPKG_BUILDPACKAGE_OPTIONS...: the tree with its changelog's newest entry
-# made VERSION for this release, built in $work/build, what the build made moved to
-# $work/RESULTS. Compilations are cached by ccache where it is installed, unless
-# VALDREMO_NO_CACHE is set.
+# build RESULTS TREE DPKG_BUILDPACKAGE_OPTIONS...: $work/TREE built in $work/build, what the
+# build made moved to $work/RESULTS. Compilations are cached by ccache where it is installed,
+# unless VALDREMO_NO_CACHE is set.
 cache=/var/cache/valdremo/ccache-debian$release
 build() {
     local folder=$1 tree=$work/build/$source
     as_builder mkdir -p "$tree" "$work/$folder"
-    as_builder cp -a "$work/tree/." "$tree/"
+    as_builder cp -a "$work/$2/." "$tree/"
     as_builder ln -s "../valdremo_$upstream.orig.tar.xz" "$work/build/"
-    as_builder sed -i "1s/^valdremo ([^)]*) [a-z-]*;/valdremo ($2) $codename;/" \
-        "$tree/debian/changelog"
-    # The newest policy that this release's lintian knows, and the overrides that only this
-    # release's tools call for.
-    as_builder sed -i "s/^Standards-Version: .*/Standards-Version: $standards_version/" \
-        "$tree/debian/control"
-    if [[ -f "$tree/debian/valdremo.lintian-overrides.deb$release" ]]; then
-        as_builder tee -a "$tree/debian/valdremo.lintian-overrides" \
-            <"$tree/debian/valdremo.lintian-overrides.deb$release" >/dev/null
-    fi
     as_builder find "$tree" -exec touch -h -d "@$epoch" {} +
     shift 2
     local path=$PATH
@@ -110,13 +102,12 @@ build() {
     rm -rf "$work/build"
 }
 
-package_version=$version+deb$release
-deb=valdremo_${package_version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb
+deb=valdremo_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).deb
 (cd "$work/tree" && dpkg-checkbuilddeps) || exit 1
 
-echo "== Debian $release package $package_version: source and binary, with the tests"
+echo "== Debian $release package $version: source and binary, with the tests"
 start=$SECONDS
-build first "$package_version" --build=full
+build first tree --build=full
 build_seconds=$((SECONDS - start))
 rm -rf "$out"
 mkdir -p "$out"
@@ -130,11 +121,18 @@ if [[ -z "$check" ]]; then
 fi
 
 echo "== What the package depends on, and what its program looks for"
-# The Qt whose private API the program uses, exactly, as libqt6core6 provides its ABI here.
-qt_abi=$(dpkg-query -W -f='${Provides}\n' 'libqt6core6*' | grep -o 'qt6-base[a-z-]*abi [^,]*')
+# Built with Qt 6.4, whose private API the program uses, it depends on exactly that Qt, as
+# libqt6core6 provides its ABI here; built with Qt 6.5 or later, on no Qt ABI at all, so that a
+# Qt update of the release keeps it installed.
 depends=$(dpkg-deb -f "$out/$deb" Depends)
-[[ -n "$qt_abi" && ", $depends," == *", $qt_abi,"* ]] \
-    || { echo "error: Depends ($depends) does not name $qt_abi" >&2; exit 1; }
+if dpkg --compare-versions "$(dpkg-query -W -f='${Version}' qt6-base-dev)" lt 6.5~; then
+    qt_abi=$(dpkg-query -W -f='${Provides}\n' 'libqt6core6*' | grep -o 'qt6-base[a-z-]*abi [^,]*')
+    [[ -n "$qt_abi" && ", $depends," == *", $qt_abi,"* ]] \
+        || { echo "error: Depends ($depends) does not name $qt_abi" >&2; exit 1; }
+elif [[ "$depends" == *qt6-base*abi* ]]; then
+    echo "error: Depends ($depends) names a Qt ABI, which Qt's public API needs not" >&2
+    exit 1
+fi
 echo "Depends: $depends"
 dpkg-deb -x "$out/$deb" "$work/contents"
 if readelf --dynamic "$work/contents/usr/bin/Valdremo" | grep -E '\((RPATH|RUNPATH)\)'; then
@@ -143,23 +141,33 @@ if readelf --dynamic "$work/contents/usr/bin/Valdremo" | grep -E '\((RPATH|RUNPA
 fi
 echo "/usr/bin/Valdremo carries no RPATH or RUNPATH"
 
-echo "== lintian"
-changes=$work/first/valdremo_${package_version}_$(dpkg-architecture -qDEB_HOST_ARCH).changes
 # Every tag that lintian finds, experimental ones included, is either mended or overridden with
 # its reason in debian/. It runs from the build folder: the builder need not be able to enter
 # the checkout.
-report=$(cd "$work" && as_builder lintian --pedantic --display-info --display-experimental \
-    --fail-on error,warning "$changes" 2>&1) \
-    || { echo "$report" >&2; echo "error: lintian failed" >&2; exit 1; }
-report=$(grep -Ev '^N: [0-9]+ hints? overridden' <<<"$report" || true)
-[[ -z "$report" ]] || { echo "$report" >&2; echo "error: lintian reports tags" >&2; exit 1; }
-echo "lintian: no tag"
+lintian_clean() { # CHANGES
+    local report
+    report=$(cd "$work" && as_builder lintian --pedantic --display-info --display-experimental \
+        --fail-on error,warning "$1" 2>&1) \
+        || { echo "$report" >&2; echo "error: lintian failed on ${1##*/}" >&2; exit 1; }
+    report=$(grep -Ev '^N: [0-9]+ hints? overridden' <<<"$report" || true)
+    [[ -z "$report" ]] || { echo "$report" >&2; echo "error: lintian reports tags" >&2; exit 1; }
+    echo "lintian: no tag on ${1##*/}"
+}
+echo "== lintian"
+lintian_clean "$work/first/valdremo_${version}_$(dpkg-architecture -qDEB_HOST_ARCH).changes"
+if [[ $release == 13 ]]; then
+    # As Debian, or a sponsor, would build the tree: its own version, no step of the project's.
+    committed_version=$(dpkg-parsechangelog -l "$work/committed-tree/debian/changelog" -S Version)
+    echo "== The committed tree as it stands, $committed_version, without its tests"
+    DEB_BUILD_OPTIONS=nocheck build committed committed-tree --build=full
+    lintian_clean "$work/committed/valdremo_${committed_version}_$(dpkg-architecture -qDEB_HOST_ARCH).changes"
+fi
 
 # With the compile cache, the compiler's own output is the first build's where its input is the
 # same; everything else is made again. VALDREMO_NO_CACHE=1 compiles everything again too.
 echo "== The same bytes from a second build, in the C locale"
 # The build must not depend on the builder's locale either: a build root often has only C.
-LC_ALL=C DEB_BUILD_OPTIONS=nocheck build second "$package_version" --build=binary
+LC_ALL=C DEB_BUILD_OPTIONS=nocheck build second tree --build=binary
 for package in "$work"/first/*.deb; do
     cmp "$package" "$work/second/${package##*/}" \
         || { echo "error: ${package##*/} differs from one build to the next" >&2; exit 1; }
@@ -167,10 +175,18 @@ done
 sha256sum "$work"/first/*.deb "$work"/second/*.deb | sed "s,$work/,,"
 
 # The version that an upgrade starts from, for the apt repository's test
-# (scripts/apt-repository-test.sh): this package, its files and metadata, repacked under an
-# older version number rather than built again, since what an upgrade changes is the version.
-echo "== An older version, to upgrade from: this package numbered $upstream-0+deb$release"
-older=$upstream-0+deb$release
+# (scripts/apt-repository-test.sh): the previous release, numbered as the project published
+# it, 1.2.0 and earlier as VERSION+debNN, later ones as VERSION~debNN. What an upgrade changes
+# is the version: the older one is this package, its files and metadata, repacked under that
+# version number.
+previous=$(dpkg-parsechangelog -l "$work/committed-tree/debian/changelog" --offset 1 --count 1 \
+    -S Version)
+if dpkg --compare-versions "${previous%-*}" le 1.2.0; then
+    older=$previous+deb$release
+else
+    older=$previous~deb$release
+fi
+echo "== An older version, to upgrade from: this package numbered $older"
 dpkg-deb --raw-extract "$out/$deb" "$work/older-tree"
 sed -i "s/^Version: .*/Version: $older/" "$work/older-tree/DEBIAN/control"
 mkdir -p "$out/older"

@@ -42,8 +42,10 @@ security=$(site_of -security)
 [[ -n "$archive" ]] || { echo "error: the apt sources name no Debian archive" >&2; exit 1; }
 
 # What the root was made from: the suite, the archive and the package lists, which are
-# scripts/setup.sh's and debian/control's Build-Depends.
-lists=$(cat scripts/setup.sh debian/control | sha256sum | cut -d' ' -f1)
+# scripts/setup.sh's and debian/control's Build-Depends (the rest of debian/control installs
+# nothing).
+lists=$({ cat scripts/setup.sh; sed -n '/^Build-Depends:/,/^[^ ]/{ /^Build-Depends:\|^ /p }' \
+    debian/control; } | sha256sum | cut -d' ' -f1)
 made_from="$suite $archive $security $lists"
 if [[ "$(cat "$work/root.made" 2>/dev/null)" != "$made_from" ]]; then
     echo "== Debian 13 root: debootstrap $suite from $archive"
@@ -84,7 +86,7 @@ root_command() {
 if [[ "${1:-}" == apt-repository-test ]]; then
     address=${2:?apt-repository-test needs the address of the served releases}
     in_root bash -c "$(root_command "scripts/apt-repository-test.sh $address build/tests \
-        build/debian/valdremo_*+deb13.dsc")"
+        build/debian/valdremo_*~deb13.dsc")"
     exit 0
 fi
 echo "== Debian 13 root: packages"
@@ -92,7 +94,7 @@ in_root bash -c "$(root_command 'scripts/setup.sh --tests')"
 if [[ "${1:-}" == package ]]; then
     in_root --net bash -c "$(root_command 'scripts/debian-package.sh')"
     mkdir -p build/debian13
-    cp "$root"/valdremo/build/debian/valdremo_*+deb13_amd64.deb build/debian13/
+    cp "$root"/valdremo/build/debian/valdremo_*~deb13_amd64.deb build/debian13/
     exit 0
 fi
 echo "== Debian 13 root: the test command"

@@ -3,7 +3,8 @@
 # The one way the project starts an X server of its own. Sourced by the scripts that need a
 # display: start_own_xvfb starts an Xvfb, exports DISPLAY and sets xvfb_pid once the server
 # accepts connections; stop_own_xvfb ends it. The tests that start their own servers
-# (tests/own_display_servers.cpp) and the package's as-installed test run exec_own_xvfb.
+# (tests/own_display_servers.cpp) run exec_own_xvfb. The package's as-installed test starts its
+# Xvfb the same way by itself, since it runs with nothing of the tree but debian/tests/.
 # Xvfb picks a display number that no other server holds and writes it once it accepts clients
 # (-displayfd): nothing here guesses a free number that another server could take meanwhile.
 

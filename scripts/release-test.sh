@@ -2,11 +2,13 @@
 # SPDX-License-Identifier: MIT
 # Proves scripts/release.sh on what the test command built, with a release key made for the run
 # (Ed25519, in a keyring of the run's own) and the packages signed with the signing test's
-# certificate: an older release, then this one published over it (--previous). Then it checks
+# certificate: an older release, then this one published over it (--previous), then a next one
+# over that, after a change of key (below). Then it checks
 # the release as its users meet it: the checksums and their signature (sha256sum, gpgv), the
 # Windows Package Manager's manifests against their schemas and the files, and the apt
 # repository, served on 127.0.0.1 by a server of the run's own, on Debian 12 here and on Debian
-# 13 in its root (scripts/apt-repository-test.sh): install, upgrade, two refusals, purge.
+# 13 in its root (scripts/apt-repository-test.sh): install, upgrade, two refusals, purge; and a
+# Debian 12 machine with Valdremo upgraded to Debian 13 (scripts/debian-upgrade-test.sh).
 # Run by .ci/run after scripts/debian13.sh and scripts/test.sh with the Windows leg. Runs as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,13 +33,20 @@ fail() {
 echo "== Release: a key for this run"
 (
     umask 077
-    mkdir "$work/keyring" "$work/other-keyring"
-    for keyring in keyring other-keyring; do
+    mkdir "$work/keyring" "$work/next-keyring" "$work/other-keyring"
+    for keyring in keyring next-keyring other-keyring; do
         gpg --homedir "$work/$keyring" --batch --quiet --passphrase '' \
             --quick-gen-key "Valdremo release test ($keyring) <release@valdremo.invalid>" \
             ed25519 sign 2d
     done
     gpg --homedir "$work/keyring" --batch --export-secret-keys --armor >"$work/release-key.asc"
+    gpg --homedir "$work/next-keyring" --batch --export-secret-keys --armor \
+        >"$work/next-release-key.asc"
+    for keyring in keyring next-keyring; do
+        gpg --homedir "$work/$keyring" --batch --export --armor >"$work/$keyring.pub.asc"
+        gpgconf --homedir "$work/$keyring" --kill all
+    done
+    cat "$work/keyring.pub.asc" "$work/next-keyring.pub.asc" >"$work/both-keys.pub.asc"
     gpgconf --homedir "$work/other-keyring" --kill all
 )
 
@@ -49,20 +58,52 @@ for package in build/windows/signing-test/signed/Valdremo-"$version"-windows-x64
     cp "$package" "$work/packages/"
     cp "$package" "$work/older-packages/"
 done
-cp build/debian/valdremo_*+deb12_amd64.deb "$root_build"/debian/valdremo_*+deb13_amd64.deb \
+cp build/debian/valdremo_*~deb12_amd64.deb "$root_build"/debian/valdremo_*~deb13_amd64.deb \
     "$work/packages/"
 cp build/debian/older/*.deb "$root_build"/debian/older/*.deb "$work/older-packages/"
 
-release() { # OUT PACKAGES RELEASE_OPTION...
-    VALDREMO_QT_MINGW=$PWD/build/windows/qt VALDREMO_RELEASE_KEY=$work/release-key.asc \
-        VALDREMO_DOWNLOAD_URL=https://downloads.valdremo.invalid/valdremo \
-        scripts/release.sh --out "$1" --packages "$2" "${@:3}" >"$work/${1##*/}.log" 2>&1 \
+download_url=https://downloads.valdremo.invalid/valdremo
+# A change of key: the older release is signed by the first key, and its keyring package carries
+# that key alone; this release is still signed by it, and its keyring package (built by
+# scripts/release.sh) carries the next key too; the next release is signed by the next key
+# alone, and its keyring package carries that one only. A user who installed the older one
+# reaches the next one with `apt-get update && apt-get upgrade` alone.
+# The next release's Debian packages are this one's, repacked under a newer version, as the
+# older ones are; each keyring package is numbered as its release's packages.
+mkdir "$work/next-packages"
+cp "$work/packages"/Valdremo-* "$work/next-packages/"
+for package in "$work/packages"/valdremo_*.deb "$work/older-packages"/valdremo_*.deb; do
+    release_version=$(dpkg-deb -f "$package" Version)
+    debian_release=${release_version##*deb}
+    if [[ "$package" == "$work/older-packages"/* ]]; then
+        scripts/debian-keyring-package.sh "$debian_release" "$work/keyring.pub.asc" \
+            "$download_url" "$work/older-packages" "${release_version/+deb/~deb}" >/dev/null
+        continue
+    fi
+    next_version=${release_version/-1~deb/-2~deb}
+    dpkg-deb --raw-extract "$package" "$work/next-tree"
+    sed -i "s/^Version: .*/Version: $next_version/" "$work/next-tree/DEBIAN/control"
+    dpkg-deb --root-owner-group --build "$work/next-tree" \
+        "$work/next-packages/valdremo_${next_version}_amd64.deb" >/dev/null
+    rm -rf "$work/next-tree"
+    scripts/debian-keyring-package.sh "$debian_release" "$work/next-keyring.pub.asc" \
+        "$download_url" "$work/next-packages" "$next_version" >/dev/null
+done
+
+release() { # OUT PACKAGES RELEASE_KEY RELEASE_OPTION...
+    VALDREMO_QT_MINGW=$PWD/build/windows/qt VALDREMO_RELEASE_KEY=$3 \
+        VALDREMO_DOWNLOAD_URL=$download_url \
+        scripts/release.sh --out "$1" --packages "$2" "${@:4}" >"$work/${1##*/}.log" 2>&1 \
         || { cat "$work/${1##*/}.log" >&2; fail "scripts/release.sh --out ${1##*/} failed"; }
 }
 release_start=$SECONDS
-release "$work/served/older" "$work/older-packages"
-release "$work/served/current" "$work/packages" --previous "$work/served/older"
-echo "== Release: the older release, then this one over it, in $((SECONDS - release_start)) s"
+release "$work/served/older" "$work/older-packages" "$work/release-key.asc"
+VALDREMO_ARCHIVE_KEYS=$work/both-keys.pub.asc release "$work/served/current" "$work/packages" \
+    "$work/release-key.asc" --previous "$work/served/older"
+release "$work/served/next" "$work/next-packages" "$work/next-release-key.asc" \
+    --previous "$work/served/current"
+echo "== Release: the older release, this one over it, and the next one, in" \
+    "$((SECONDS - release_start)) s"
 current=$work/served/current
 (cd "$current" && find . -type f -printf '%P %s\n' | sort)
 
@@ -77,7 +118,21 @@ for suite in bookworm trixie; do
 done
 pooled=$(find "$current/apt/pool" -name '*.deb' -printf '%f\n' | sort | tr '\n' ' ')
 echo "the pool keeps every version: $pooled"
-[[ $(find "$current/apt/pool" -name '*.deb' | wc -l) == 4 ]] || fail "the pool lost a version"
+[[ $(find "$current/apt/pool" -name '*.deb' | wc -l) == 8 ]] || fail "the pool lost a version"
+for suite in bookworm:12 trixie:13; do
+    keyring_keys=$(dpkg-deb --fsys-tarfile \
+        "$current"/valdremo-archive-keyring_*~deb"${suite#*:}"_all.deb \
+        | tar -xO ./usr/share/keyrings/valdremo-archive-keyring.asc | grep -c 'BEGIN PGP PUBLIC KEY')
+    [[ $keyring_keys == 2 ]] || fail "the ${suite%:*} keyring package carries $keyring_keys keys, not both"
+done
+echo "both keyring packages carry the old key and the next one"
+# lintian on the keyring package, which the Debian package's checks never build.
+report=$(lintian --pedantic --display-info --display-experimental --fail-on error,warning \
+    "$current"/valdremo-archive-keyring_*_all.deb 2>&1 | grep -v 'running with root privileges') \
+    || true
+report=$(grep -Ev '^N: [0-9]+ hints? overridden' <<<"$report" || true)
+[[ -z "$report" ]] || { echo "$report" >&2; fail "lintian reports tags on the keyring packages"; }
+echo "lintian: no tag on the keyring packages"
 
 echo "== Release: the bills of materials, against SPDX 2.3's schema and the packages"
 spdx_schema=$(realpath ../shared/spdx-schema/2.3/spdx-schema.json)
@@ -90,19 +145,21 @@ echo "== Release: the Windows Package Manager's manifests"
 
 # Two releases that apt must refuse: one whose Packages (and its by-hash copies) was altered
 # after signing, and one whose Release another key signed.
-cp -a "$current" "$work/served/altered-packages"
+# Both are the next release's, signed by the key that the user's keyring package holds by then.
+next=$work/served/next
+cp -a "$next" "$work/served/altered-packages"
 for suite in bookworm trixie; do
     index=$work/served/altered-packages/apt/dists/$suite/main/binary-amd64
-    sed -i 's/^\(Version: .*\)-1+deb/\1-2+deb/' "$index/Packages"
+    sed -i 's/^\(Version: .*\)-1\([+~]deb\)/\1-2\2/' "$index/Packages"
     xz -9 --keep --threads=1 --force "$index/Packages"
     for file in Packages Packages.xz; do
-        sum256=$(sha256sum "$current/apt/dists/$suite/main/binary-amd64/$file" | cut -d' ' -f1)
-        sum512=$(sha512sum "$current/apt/dists/$suite/main/binary-amd64/$file" | cut -d' ' -f1)
+        sum256=$(sha256sum "$next/apt/dists/$suite/main/binary-amd64/$file" | cut -d' ' -f1)
+        sum512=$(sha512sum "$next/apt/dists/$suite/main/binary-amd64/$file" | cut -d' ' -f1)
         cp "$index/$file" "$index/by-hash/SHA256/$sum256"
         cp "$index/$file" "$index/by-hash/SHA512/$sum512"
     done
 done
-cp -a "$current" "$work/served/other-key"
+cp -a "$next" "$work/served/other-key"
 for suite in bookworm trixie; do
     dists=$work/served/other-key/apt/dists/$suite
     rm "$dists/InRelease" "$dists/Release.gpg"
@@ -127,6 +184,8 @@ done
 address=http://127.0.0.1:$port
 
 apt_start=$SECONDS
-scripts/apt-repository-test.sh "$address" build/tests build/debian/valdremo_*+deb12.dsc
+scripts/apt-repository-test.sh "$address" build/tests build/debian/valdremo_*~deb12.dsc
 scripts/debian13.sh apt-repository-test "$address"
 echo "== Release: apt on both releases took $((SECONDS - apt_start)) s"
+# A Debian 12 machine with Valdremo upgraded to Debian 13, with Valdremo's source switched.
+scripts/debian-upgrade-test.sh "$address"

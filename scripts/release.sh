@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds a release of the committed tree into one folder, as it is published:
-#   Valdremo-X.Y.Z-windows-x64.msi and .zip, valdremo_X.Y.Z-1+deb12_amd64.deb and +deb13;
+#   Valdremo-X.Y.Z-windows-x64.msi and .zip, valdremo_X.Y.Z-1~deb12_amd64.deb and ~deb13;
 #   SHA256SUMS over them, with its detached, armored signature SHA256SUMS.asc;
+#   valdremo-archive-keyring_X.Y.Z-1~deb12_all.deb and ~deb13: the apt repository's keys and
+#     source as a package, which a user installs once;
 #   apt/: a signed apt repository for bookworm and trixie (dists/, one pool/ that keeps every
 #     earlier version), the public key valdremo.asc, and a deb822 .sources file per release;
 #   winget/: the Windows Package Manager's manifests, in the community repository's layout.
@@ -12,11 +14,15 @@
 # Usage: scripts/release.sh --out DIR [--previous DIR] [--packages FOLDER]
 #   --previous DIR     the previous release's folder: its apt pool and by-hash files are kept
 #   --packages FOLDER  the four packages as the test command leaves them, instead of building
-#                      them here (the Windows leg, this machine's Debian 12, the Debian 13 root)
+#                      them here (the Windows leg, this machine's Debian 12, the Debian 13 root);
+#                      the two keyring packages too, where it holds them
 # From the environment:
 #   VALDREMO_RELEASE_KEY    the OpenPGP secret key file that signs the repository and the sums;
 #                           it is imported into a keyring of this run only, and never copied
 #   VALDREMO_DOWNLOAD_URL   the https address where DIR is published
+#   VALDREMO_ARCHIVE_KEYS   the armored public keys that the keyring packages carry, where they
+#                           are built here: the signing key's by default; during a change of key,
+#                           the old one's and the new one's
 #   VALDREMO_QT_MINGW       the Qt for MinGW that the Windows packages carry, as scripts/windows.sh
 #                           takes it; the code-signing variables too, where the packages are
 #                           built here
@@ -68,13 +74,13 @@ if [[ -z "$packages" ]]; then
     built=$(<build/windows/tree/version)
     cp build/windows/Valdremo-"$built"-windows-x64.{msi,zip} "$packages/"
     scripts/debian-package.sh
-    cp build/debian/valdremo_"$built"-1+deb12_amd64.deb "$packages/"
+    cp build/debian/valdremo_"$built"-1~deb12_amd64.deb "$packages/"
     scripts/debian13.sh package
-    cp build/debian13/valdremo_"$built"-1+deb13_amd64.deb "$packages/"
+    cp build/debian13/valdremo_"$built"-1~deb13_amd64.deb "$packages/"
 fi
 files=()
 for pattern in "Valdremo-*-windows-x64.msi" "Valdremo-*-windows-x64.zip" \
-    "valdremo_*+deb12_amd64.deb" "valdremo_*+deb13_amd64.deb"; do
+    "valdremo_*[~+]deb12_amd64.deb" "valdremo_*[~+]deb13_amd64.deb"; do
     mapfile -t found < <(find "$packages" -maxdepth 1 -name "$pattern" -printf '%f\n')
     ((${#found[@]} == 1)) || fail "$packages holds ${#found[@]} files named $pattern, not one"
     files+=("${found[0]}")
@@ -108,6 +114,27 @@ sign() { # OUTPUT INPUT GPG_OPTION...
     gpg_run --local-user "$fingerprint" --digest-algo SHA512 --output "$1" "${@:3}" "$2"
 }
 
+# The keyring packages, one per Debian release: as --packages holds them, or built here from the
+# committed tree with the keys that VALDREMO_ARCHIVE_KEYS names, the signing key's by default.
+# They go with the other files, into the checksums and the pool.
+for release in 12 13; do
+    mapfile -t found < <(find "$packages" -maxdepth 1 \
+        -name "valdremo-archive-keyring_*~deb${release}_all.deb" -printf '%f\n')
+    if ((${#found[@]} == 0)); then
+        archive_keys=${VALDREMO_ARCHIVE_KEYS:-$keyring/release-key.asc}
+        [[ -n "${VALDREMO_ARCHIVE_KEYS:-}" ]] \
+            || gpg_run --export --armor --export-options export-minimal "$fingerprint" >"$archive_keys"
+        keyring_package=$(scripts/debian-keyring-package.sh "$release" "$archive_keys" "$url" \
+            "$keyring/built")
+        found=("${keyring_package##*/}")
+        cp "$keyring_package" "$out/"
+    else
+        ((${#found[@]} == 1)) || fail "$packages holds ${#found[@]} keyring packages for Debian $release"
+        cp "$packages/${found[0]}" "$out/"
+    fi
+    files+=("${found[0]}")
+done
+
 echo "== Bills of materials"
 /usr/bin/python3 packaging/release_sbom.py "$release_qt" "$url" "$out" "${files[@]}"
 sboms=("${files[@]/%/.spdx.json}")
@@ -124,7 +151,7 @@ mkdir -p "$pool"
 if [[ -n "$previous" ]]; then
     cp -a "$previous/apt/pool/." "$apt/pool/"
 fi
-cp "$out/${files[2]}" "$out/${files[3]}" "$pool/"
+cp "$out/${files[2]}" "$out/${files[3]}" "$out/${files[4]}" "$out/${files[5]}" "$pool/"
 gpg_run --export --armor --export-options export-minimal "$fingerprint" >"$apt/valdremo.asc"
 # apt-ftparchive would date the indices with the time of the run.
 release_date=$(LC_ALL=C date --utc --rfc-email --date="@$SOURCE_DATE_EPOCH")
@@ -135,14 +162,14 @@ for release in bookworm:12 trixie:13; do
     index=dists/$suite/main/binary-amd64
     mkdir -p "$apt/$index"
     # One pool for both: each suite lists the builds for its own release, every version kept,
-    # in the order of their file names.
+    # in the order of their file names: ~debNN, and +debNN as 1.2.0 and earlier were numbered.
     (cd "$apt" && apt-ftparchive "${hashes[@]}" packages pool) \
         | /usr/bin/python3 -c '
-import sys
-suffix = "+deb" + sys.argv[1]
+import re, sys
+release = re.compile(r"[+~]deb" + sys.argv[1] + r"(?![0-9])")
 stanzas = [s for s in sys.stdin.read().split("\n\n") if s.strip()]
 fields = lambda s: dict(l.split(": ", 1) for l in s.splitlines() if ": " in l)
-mine = [s for s in stanzas if fields(s)["Version"].endswith(suffix)]
+mine = [s for s in stanzas if release.search(fields(s)["Version"])]
 sys.stdout.write("".join(s.strip("\n") + "\n\n" for s in sorted(mine, key=lambda s: fields(s)["Filename"])))
 ' "${release#*:}" >"$apt/$index/Packages"
     xz -9 --keep --threads=1 --force "$apt/$index/Packages"

@@ -5,7 +5,12 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QWidget>
+#include <QtGlobal>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+#include <QtGui/qguiapplication_platform.h>
+#else
 #include <qpa/qplatformnativeinterface.h>
+#endif
 
 #include <poll.h>
 #include <wayland-client.h>
@@ -41,6 +46,19 @@ const wl_callback_listener answer_listener { note_answer };
 
 // Long enough for any compositor that answers at all; the window stands still meanwhile.
 constexpr int patience_ms = 1000;
+
+// Qt's own connection to the compositor. Qt 6.4 gives it only through its private API, which
+// holds for the very Qt the program was built with, hence the Debian 12 package's pin to that Qt.
+wl_display *qt_wayland_display()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    auto *wayland = qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>();
+    return wayland ? wayland->display() : nullptr;
+#else
+    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
+    return static_cast<wl_display *>(native->nativeResourceForIntegration("wl_display"));
+#endif
+}
 
 } // namespace
 
@@ -107,8 +125,7 @@ WaylandSelectionCheck *WaylandSelectionCheck::for_window(QWidget &owner)
     if (auto *check
         = window->findChild<WaylandSelectionCheck *>(QString(), Qt::FindDirectChildrenOnly))
         return check;
-    QPlatformNativeInterface *native = QGuiApplication::platformNativeInterface();
-    auto *display = static_cast<wl_display *>(native->nativeResourceForIntegration("wl_display"));
+    wl_display *display = qt_wayland_display();
     if (!display)
         return nullptr;
     return new WaylandSelectionCheck(*window, std::make_unique<Connection>(display));

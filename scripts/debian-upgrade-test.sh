@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Upgrades a Debian 12 machine that has Valdremo to Debian 13, as its user does, from the release
+# that scripts/release-test.sh serves under BASE_URL: in a root that debootstrap made of bookworm,
+# the release's Debian 12 keyring package installed, then Valdremo from its apt repository's
+# bookworm suite; then Debian's own sources switched to trixie, with which apt would remove
+# Valdremo (Debian 12's build depends on Debian 12's Qt); then Valdremo's source switched too,
+# with the one command that the README gives, and `apt-get full-upgrade`, which must end with
+# Valdremo's and its keyring's Debian 13 builds installed. The root is made anew for each run, from a
+# bookworm minbase kept in a tar beside the Debian 13 root (the folder VALDREMO_DEBIAN13_WORK
+# names), and its mounts live in a mount namespace of the run's own. Runs as root.
+# Usage: scripts/debian-upgrade-test.sh BASE_URL
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/common.sh
+base=${1:?the address under which the releases are served}
+work=${VALDREMO_DEBIAN13_WORK:-/var/cache/valdremo/debian13}
+root=$work/upgrade-root
+start=$SECONDS
+
+# debootstrap, as the Debian 13 root's script has it.
+scripts/setup.sh --debian13
+
+# The archive as this machine's sources name it, never a host written here.
+site_of() { # RELEASE_SUFFIX
+    local codename
+    codename=$(os_release VERSION_CODENAME)
+    # shellcheck disable=SC2016 # apt's own placeholders, which apt fills in
+    apt-get indextargets --format '$(SITE) $(RELEASE)' 'Created-By: Packages' \
+        | awk -v release="$codename$1" '$2 == release { print $1; exit }'
+}
+archive=$(site_of "")
+security=$(site_of -security)
+[[ -n "$archive" ]] || { echo "error: the apt sources name no Debian archive" >&2; exit 1; }
+
+minbase=$work/bookworm-minbase.tar
+if [[ "$(cat "$minbase.made" 2>/dev/null)" != "$archive" ]]; then
+    echo "== Debian 12 to 13: debootstrap bookworm from $archive"
+    rm -rf "$root" "$minbase" "$minbase.made"
+    mkdir -p "$root"
+    debootstrap --variant=minbase --components=main bookworm "$root" "$archive" \
+        >"$work/upgrade-debootstrap.log" 2>&1 \
+        || { tail -n 20 "$work/upgrade-debootstrap.log" >&2; exit 1; }
+    tar -C "$root" -cf "$minbase" .
+    echo "$archive" >"$minbase.made"
+fi
+rm -rf "$root"
+mkdir -p "$root"
+tar -C "$root" -xf "$minbase"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+{
+    echo "deb $archive bookworm main"
+    echo "deb $archive bookworm-updates main"
+    [[ -n "$security" ]] && echo "deb $security bookworm-security main"
+} >"$root/etc/apt/sources.list"
+
+# What the user does, in the root. The .sources files are the release's own; their address is
+# this test's server's here.
+cat >"$root/upgrade.sh" <<'SCRIPT'
+set -euo pipefail
+base=$1
+export DEBIAN_FRONTEND=noninteractive
+fail() { echo "error: Debian 12 to 13: $*" >&2; exit 1; }
+# The source's address is the release's as this test serves it, which makes it differ from the
+# one that the keyring package brings: dpkg keeps it (--force-confold) where, for a user, the two
+# are the same and dpkg has nothing to ask.
+apt_get() { apt-get -q -y -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold \
+    "$@" >>/upgrade.log 2>&1 || { tail -n 30 /upgrade.log >&2; fail "apt-get $*"; }; }
+mkdir /downloads
+chown _apt /downloads
+download() { # FILE
+    /usr/lib/apt/apt-helper download-file "$base/current/$1" "/downloads/${1##*/}" >/dev/null \
+        || fail "no $1 in the release"
+}
+sources=/etc/apt/sources.list.d/valdremo.sources
+served_here() { sed -i "s|^URIs: .*|URIs: $base/current/apt|" "$sources"; }
+installed_version() { # PACKAGE
+    dpkg-query -W -f='${db:Status-Status} ${Version}' "$1" 2>/dev/null || true
+}
+
+echo "== Debian 12 to 13: the keyring package, then Valdremo, on Debian 12"
+download SHA256SUMS
+keyring=$(awk '{ print $2 }' /downloads/SHA256SUMS | grep -x 'valdremo-archive-keyring_.*~deb12_all\.deb') \
+    || fail "the release's SHA256SUMS names no Debian 12 keyring package"
+download "$keyring"
+apt_get install "/downloads/$keyring"
+served_here
+apt_get update
+apt_get install --no-install-recommends valdremo
+bookworm_version=$(installed_version valdremo)
+[[ "$bookworm_version" == "installed "*~deb12 ]] || fail "apt installed '$bookworm_version'"
+echo "valdremo $bookworm_version"
+
+echo "== Debian 12 to 13: Debian's sources switched to trixie, Valdremo's not yet"
+sed -i 's/\bbookworm\b/trixie/' /etc/apt/sources.list
+apt_get update
+apt-get -q -s full-upgrade >/downloads/simulated 2>&1 || { cat /downloads/simulated >&2; fail "apt-get -s full-upgrade"; }
+grep -q '^Remv valdremo ' /downloads/simulated \
+    || { grep valdremo /downloads/simulated >&2; fail "apt would keep Debian 12's build"; }
+echo "apt would remove Valdremo: $(grep '^Remv valdremo ' /downloads/simulated)"
+
+echo "== Debian 12 to 13: Valdremo's source switched too, then apt-get full-upgrade"
+cp /usr/share/valdremo-archive-keyring/valdremo-trixie.sources "$sources"
+grep -qx 'Suites: trixie' "$sources" || fail "the keyring package's trixie source is not trixie's"
+served_here
+apt_get update
+apt_get full-upgrade
+trixie_version=$(installed_version valdremo)
+[[ "$trixie_version" == "installed "*~deb13 ]] || fail "after the upgrade: valdremo '$trixie_version'"
+keyring_version=$(installed_version valdremo-archive-keyring)
+[[ "$keyring_version" == "installed "*~deb13 ]] \
+    || fail "after the upgrade: valdremo-archive-keyring '$keyring_version'"
+[[ "$(. /etc/os-release && echo "$VERSION_CODENAME")" == trixie ]] || fail "the root is not trixie"
+echo "Debian 13, valdremo $trixie_version, valdremo-archive-keyring $keyring_version"
+SCRIPT
+unshare --mount --propagation private bash -c "$(printf \
+    'mount -t proc proc %q/proc && mount --rbind /sys %q/sys && mount --rbind /dev %q/dev && exec chroot %q /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 bash /upgrade.sh %q' \
+    "$root" "$root" "$root" "$root" "$base")"
+rm -rf "$root"
+echo "== Debian 12 to 13 took $((SECONDS - start)) s"
