@@ -4,6 +4,7 @@
 #include "file_dialog.h"
 #include "file_queries.h"
 #include "file_size_text.h"
+#include "pane.h"
 #include "status_line.h"
 #include "system_clipboard.h"
 
@@ -121,7 +122,7 @@ void FileImportApp::create_widgets()
     root_grid->setRowStretch(0, 1);
     root_grid->setColumnStretch(0, 1);
 
-    auto *main_frame = new QFrame(&root);
+    auto *main_frame = new Pane(&root);
     main_frame->setObjectName(u"main_frame"_s);
     root_grid->addWidget(main_frame, 0, 0);
     auto *main_grid = new QGridLayout(main_frame);
@@ -163,7 +164,7 @@ void FileImportApp::create_widgets()
     file_size.bind(add_field_row(info_grid, 2, u"Taille:"_s, "size_entry"));
     place(info_frame, 3, above_below(0, 20), stretched);
 
-    auto *action_frame = new QFrame(main_frame);
+    auto *action_frame = new Pane(main_frame);
     action_frame->setObjectName(u"action_frame"_s);
     auto *action_row = new QHBoxLayout(action_frame);
     action_row->setContentsMargins(0, 0, 0, 0);

@@ -128,13 +128,13 @@ static QStringList describe_children(const QWidget *parent)
 
 void tst_main_window::builds_the_widget_tree_in_order()
 {
-    QCOMPARE(describe_children(&window->root), QStringList { u"QFrame main_frame"_s });
+    QCOMPARE(describe_children(&window->root), QStringList { u"Pane main_frame"_s });
     const QStringList main_area {
         u"QLabel title_label Sélecteur de Fichier"_s,
         u"QPushButton select_button Sélectionner un fichier"_s,
         u"QFrame separator"_s,
         u"QGroupBox info_frame Informations du fichier"_s,
-        u"QFrame action_frame"_s,
+        u"Pane action_frame"_s,
         u"StatusLine status_bar Prêt - Sélectionnez un fichier"_s,
     };
     QCOMPARE(describe_children(child<QFrame>(u"main_frame"_s)), main_area);
@@ -487,6 +487,11 @@ void tst_main_window::tells_screen_readers_what_each_part_is_data()
         << u"path_entry"_s << int(QAccessible::EditableText) << u"Chemin complet:"_s << QString();
     QTest::newRow("the size field, by its caption")
         << u"size_entry"_s << int(QAccessible::EditableText) << u"Taille:"_s << u"1.5 Ko"_s;
+    // Containers are plain panes: a screen reader that meets a frame takes it for the window.
+    QTest::newRow("the main area, a pane")
+        << u"main_frame"_s << int(QAccessible::Pane) << QString() << QString();
+    QTest::newRow("the row of actions, a pane")
+        << u"action_frame"_s << int(QAccessible::Pane) << QString() << QString();
     QTest::newRow("the status line, by its text")
         << u"status_bar"_s << int(QAccessible::StatusBar) << u"Fichier sélectionné: Relevé.pdf"_s
         << QString();
