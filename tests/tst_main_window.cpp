@@ -58,6 +58,7 @@ private slots:
     void fields_are_read_only_but_selectable();
     void tells_screen_readers_what_each_part_is_data();
     void tells_screen_readers_what_each_part_is();
+    void tells_screen_readers_the_window_by_its_title();
     void speaks_french_in_toolkit_menus();
 
 private:
@@ -530,6 +531,14 @@ void tst_main_window::tells_screen_readers_what_each_part_is()
         QVERIFY(!field->text().isEmpty());
         QCOMPARE(accessible->text(QAccessible::Value), field->text());
     }
+}
+
+void tst_main_window::tells_screen_readers_the_window_by_its_title()
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&window->root);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Window);
+    QCOMPARE(accessible->text(QAccessible::Name), u"Valdremo"_s);
 }
 
 void tst_main_window::speaks_french_in_toolkit_menus()
