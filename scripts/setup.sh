@@ -53,3 +53,9 @@ if ((${#missing[@]})); then
     apt_get update
     apt_get install --no-install-recommends "${missing[@]}"
 fi
+# The screen reader test's session runs as a user of its own: Orca will not start beside another
+# Orca of the same user, and must never meet a user's own.
+if [[ "${1:-}" == --tests ]] && ! getent passwd valdremo-screen-reader >/dev/null; then
+    as_root useradd --system --user-group --no-create-home --home-dir /nonexistent \
+        --shell /usr/sbin/nologin valdremo-screen-reader
+fi
