@@ -126,7 +126,8 @@ void tst_announcements::cleanup()
     folder.reset();
 }
 
-using Action = std::function<void(OpenWindow &, QString chosen_path, FileChoice &next_choice)>;
+using Action
+    = std::function<void(OpenWindow &, const QString &chosen_path, FileChoice &next_choice)>;
 Q_DECLARE_METATYPE(Action)
 
 void tst_announcements::announces_each_outcome_once_data()
@@ -138,17 +139,18 @@ void tst_announcements::announces_each_outcome_once_data()
         next_choice = { path, {} };
         window.click(u"Sélectionner un fichier"_s);
     };
-    const auto then = [](Action first, Action second) -> Action {
-        return [first, second](OpenWindow &window, QString path, FileChoice &next_choice) {
+    const auto then = [](const Action &first, const Action &second) -> Action {
+        return [first, second](OpenWindow &window, const QString &path, FileChoice &next_choice) {
             first(window, path, next_choice);
             second(window, path, next_choice);
         };
     };
     const auto press = [](const QString &button) -> Action {
-        return [button](OpenWindow &window, QString, FileChoice &) { window.click(button); };
+        return
+            [button](OpenWindow &window, const QString &, FileChoice &) { window.click(button); };
     };
     const auto answered_ok = [](const QString &button) -> Action {
-        return [button](OpenWindow &window, QString, FileChoice &) {
+        return [button](OpenWindow &window, const QString &, FileChoice &) {
             MessageBoxSeen box;
             window.driver.expect(press_ok(box));
             window.click(button);
@@ -172,12 +174,12 @@ void tst_announcements::announces_each_outcome_once_data()
                              << QStringList { selected, cleared };
     QTest::newRow("a clear with nothing shown") << press(u"Effacer"_s) << QStringList { cleared };
     QTest::newRow("a cancelled selection") << Action(
-        [](OpenWindow &window, QString, FileChoice &next_choice) {
+        [](OpenWindow &window, const QString &, FileChoice &next_choice) {
             next_choice = {};
             window.click(u"Sélectionner un fichier"_s);
         }) << QStringList {};
     QTest::newRow("a failed selection, after its error box") << Action(
-        [](OpenWindow &window, QString, FileChoice &next_choice) {
+        [](OpenWindow &window, const QString &, FileChoice &next_choice) {
             next_choice = { {}, u"Le portail ne répond pas"_s };
             MessageBoxSeen box;
             window.driver.expect(press_ok(box));
