@@ -101,8 +101,11 @@ void tst_screen_reader::initTestCase()
         if (qEnvironmentVariableIsSet(name))
             environment << QLatin1StringView(name) + u'=' + qEnvironmentVariable(name);
     session.setProcessChannelMode(QProcess::MergedChannels);
+    // The namespace's first process stays root's, so that it ends with unshare: a process
+    // that changes its user is not told of its parent's end.
     session.start(u"unshare"_s,
-        QStringList { u"--pid"_s, u"--fork"_s, u"--kill-child"_s, u"--mount-proc"_s, u"setpriv"_s,
+        QStringList { u"--pid"_s, u"--fork"_s, u"--kill-child"_s, u"--mount-proc"_s, u"bash"_s,
+            u"-c"_s, u"\"$@\" & wait $!"_s, u"session"_s, u"setpriv"_s,
             u"--reuid="_s + screen_reader_user, u"--regid="_s + screen_reader_user,
             u"--init-groups"_s, u"env"_s, u"-i"_s }
             + environment
