@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,8 +44,8 @@ private:
 namespace {
 
 const QString screen_reader_user = u"valdremo-screen-reader"_s;
-// Orca 43 says "push button", Orca 48 "button".
-const QString button = u" (push )?button\\."_s;
+// Orca 43 says "push button", Orca 48 "button"; Orca 48 ends fewer utterances with a period.
+const QString button = u" (push )?button\\.?"_s;
 
 QString last_lines(const QString &path, int count)
 {
@@ -101,11 +102,17 @@ void tst_screen_reader::initTestCase()
         if (qEnvironmentVariableIsSet(name))
             environment << QLatin1StringView(name) + u'=' + qEnvironmentVariable(name);
     session.setProcessChannelMode(QProcess::MergedChannels);
-    // The namespace's first process stays root's, so that it ends with unshare: a process
-    // that changes its user is not told of its parent's end.
+    // The session's first process is the first of a PID namespace of its own, and stays root's,
+    // so that it ends with unshare and every process of the session with it (a process that
+    // changes its user is not told of its parent's end). Orca finds itself among the processes
+    // of /proc: the namespace has a /proc of its own, mounted where the machine's is made
+    // private first, in a mount namespace of its own, so that no mount reaches the machine's.
+    const QString first_process = u"mount --make-rprivate /proc"
+                                  " && mount -t proc -o nosuid,nodev,noexec proc /proc"
+                                  " && { \"$@\" & wait $!; }"_s;
     session.start(u"unshare"_s,
-        QStringList { u"--pid"_s, u"--fork"_s, u"--kill-child"_s, u"--mount-proc"_s, u"bash"_s,
-            u"-c"_s, u"\"$@\" & wait $!"_s, u"session"_s, u"setpriv"_s,
+        QStringList { u"--pid"_s, u"--fork"_s, u"--kill-child"_s, u"--mount"_s, u"--propagation"_s,
+            u"unchanged"_s, u"bash"_s, u"-c"_s, first_process, u"session"_s, u"setpriv"_s,
             u"--reuid="_s + screen_reader_user, u"--regid="_s + screen_reader_user,
             u"--init-groups"_s, u"env"_s, u"-i"_s }
             + environment
@@ -160,15 +167,20 @@ void tst_screen_reader::speaks_each_step_data()
 
     QTest::newRow("the window opens")
         << QString() << QString()
-        << QStringList { u"Valdremo frame\\."_s, u"Sélectionner un fichier"_s + button }
+        << QStringList { u"Valdremo frame\\.?"_s, u"Sélectionner un fichier"_s + button }
         << QStringList {};
-    const QStringList tab_order { u"Nom du fichier: read only text\\."_s,
-        u"Chemin complet: read only text\\."_s, u"Taille: read only text\\."_s,
-        u"Copier le nom"_s + button, u"Copier le chemin"_s + button, u"Effacer"_s + button,
-        u"Sélectionner un fichier"_s + button };
-    for (const QString &widget : tab_order)
-        QTest::addRow("Tab: %s", qPrintable(QString(widget).remove(u'\\')))
-            << QString() << u"Tab"_s << QStringList { widget } << QStringList {};
+    const QList<std::pair<const char *, QString>> tab_order {
+        { "the name field", u"Nom du fichier: read only text\\.?"_s },
+        { "the path field", u"Chemin complet: read only text\\.?"_s },
+        { "the size field", u"Taille: read only text\\.?"_s },
+        { "the button to copy the name", u"Copier le nom"_s + button },
+        { "the button to copy the path", u"Copier le chemin"_s + button },
+        { "the button to clear", u"Effacer"_s + button },
+        { "the button to select, again", u"Sélectionner un fichier"_s + button },
+    };
+    for (const auto &[widget, spoken] : tab_order)
+        QTest::addRow("Tab to %s", widget)
+            << QString() << u"Tab"_s << QStringList { spoken } << QStringList {};
     QTest::newRow("the file dialog opens")
         << QString() << u"space"_s << QStringList { u"Sélectionner un fichier dialog.*"_s }
         << QStringList {};
@@ -178,14 +190,14 @@ void tst_screen_reader::speaks_each_step_data()
         << QStringList {};
     QTest::newRow("Orca's status bar command, after the dialog")
         << QString() << u"Insert+KP_Enter Insert+KP_Enter"_s
-        << QStringList { u"Fichier sélectionné: Relevé\\.pdf status ?bar\\."_s } << QStringList {};
+        << QStringList { u"Fichier sélectionné: Relevé\\.pdf status ?bar\\.?"_s } << QStringList {};
     QTest::newRow("the name copied") << QString() << u"Tab Tab Tab Tab space"_s
                                      << QStringList { u"Copier le nom"_s + button,
                                             u"Nom du fichier copié dans le presse-papier\\.?"_s }
                                      << QStringList {};
     QTest::newRow("Orca's status bar command, after the copy")
         << QString() << u"Insert+KP_Enter Insert+KP_Enter"_s
-        << QStringList { u"Nom du fichier copié dans le presse-papier status ?bar\\."_s }
+        << QStringList { u"Nom du fichier copié dans le presse-papier status ?bar\\.?"_s }
         << QStringList {};
     QTest::newRow("the path copied") << QString() << u"Tab space"_s
                                      << QStringList { u"Copier le chemin"_s + button,
