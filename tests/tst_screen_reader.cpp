@@ -56,6 +56,12 @@ QString last_lines(const QString &path, int count)
     return lines.mid(qMax(0, lines.size() - count)).join(u'\n');
 }
 
+// Whether text, one whole utterance, is what pattern says.
+bool is_utterance(const QString &pattern, const QString &text)
+{
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(text).hasMatch();
+}
+
 // Runs xdotool with these arguments on the test's X server; what went wrong, or empty.
 QString run_xdotool(const QStringList &arguments)
 {
@@ -240,10 +246,7 @@ void tst_screen_reader::speaks_each_step()
         heard = all.mid(heard_before_step);
         next = 0;
         for (const QString &text : heard)
-            if (next < spoken_in_order.size()
-                && QRegularExpression(QRegularExpression::anchoredPattern(spoken_in_order[next]))
-                       .match(text)
-                       .hasMatch())
+            if (next < spoken_in_order.size() && is_utterance(spoken_in_order[next], text))
                 ++next;
         QVERIFY2(session.state() == QProcess::Running,
             qPrintable(u"the session ended"_s + session_report()));
@@ -258,10 +261,7 @@ void tst_screen_reader::speaks_each_step()
             + heard.join(u"\" \""_s) + u'"' + session_report()));
     for (const QString &text : heard)
         for (const QString &pattern : not_spoken)
-            QVERIFY2(!QRegularExpression(QRegularExpression::anchoredPattern(pattern))
-                          .match(text)
-                          .hasMatch(),
-                qPrintable(u"Orca spoke \""_s + text + u'"'));
+            QVERIFY2(!is_utterance(pattern, text), qPrintable(u"Orca spoke \""_s + text + u'"'));
 }
 
 QTEST_GUILESS_MAIN(tst_screen_reader)
