@@ -3,7 +3,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -91,9 +90,7 @@ void tst_screen_reader::initTestCase()
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
     // A real file with an accented name, in a folder that the session's user may read.
-    const QString documents = folder->filePath(u"Documents"_s);
-    QVERIFY(QDir().mkpath(documents));
-    chosen_path = make_file_of_size(documents + u"/Relevé.pdf"_s, 2048);
+    chosen_path = make_file_of_size(folder->filePath(u"Relevé.pdf"_s), 2048);
     QVERIFY(!chosen_path.isEmpty());
     QCOMPARE(
         QProcess::execute(u"chown"_s, { u"-R"_s, screen_reader_user + u":"_s, folder->path() }), 0);
@@ -230,8 +227,13 @@ void tst_screen_reader::speaks_each_step()
     QFETCH(QString, keys);
     QFETCH(QStringList, spoken_in_order);
     QFETCH(QStringList, not_spoken);
-    if (!typed.isEmpty())
-        QCOMPARE(run_xdotool({ u"type"_s, u"--delay"_s, u"60"_s, typed }), QString());
+    // Typed at a person's pace, and given time to settle: Orca drops events, the dialog's
+    // answer among them, when a flood of them (a key, an insertion and a caret's move a letter)
+    // outruns it.
+    if (!typed.isEmpty()) {
+        QCOMPARE(run_xdotool({ u"type"_s, u"--delay"_s, u"150"_s, typed }), QString());
+        QTest::qWait(1000);
+    }
     if (!keys.isEmpty())
         QCOMPARE(run_xdotool(QStringList { u"key"_s, u"--delay"_s, u"150"_s } + keys.split(u' ')),
             QString());
