@@ -105,14 +105,15 @@ void tst_screen_reader::initTestCase()
         if (qEnvironmentVariableIsSet(name))
             environment << QLatin1StringView(name) + u'=' + qEnvironmentVariable(name);
     session.setProcessChannelMode(QProcess::MergedChannels);
-    // The session's first process is the first of a PID namespace of its own, and stays root's,
-    // so that it ends with unshare and every process of the session with it (a process that
-    // changes its user is not told of its parent's end). Orca finds itself among the processes
-    // of /proc: the namespace has a /proc of its own, mounted where the machine's is made
+    // The session's first process is the first of a PID namespace of its own, and stays root's:
+    // when it ends, at the end of its input, every process of the session ends, and unshare only
+    // once they all have. Should the test itself end first, it ends with unshare (a process that
+    // changes its user would not be told of its parent's end). Orca finds itself among the
+    // processes of /proc: the namespace has a /proc of its own, mounted where the machine's is made
     // private first, in a mount namespace of its own, so that no mount reaches the machine's.
     const QString first_process = u"mount --make-rprivate /proc"
                                   " && mount -t proc -o nosuid,nodev,noexec proc /proc"
-                                  " && { \"$@\" & wait $!; }"_s;
+                                  " && { \"$@\" & read -r _; }"_s;
     session.start(u"unshare"_s,
         QStringList { u"--pid"_s, u"--fork"_s, u"--kill-child"_s, u"--mount"_s, u"--propagation"_s,
             u"unchanged"_s, u"bash"_s, u"-c"_s, first_process, u"session"_s, u"setpriv"_s,
@@ -129,9 +130,11 @@ void tst_screen_reader::initTestCase()
 
 void tst_screen_reader::cleanupTestCase()
 {
-    // Ending the namespace's first process ends every process of the session.
-    session.kill();
-    session.waitForFinished();
+    session.closeWriteChannel();
+    if (!session.waitForFinished(30000)) {
+        session.kill();
+        session.waitForFinished();
+    }
 }
 
 QStringList tst_screen_reader::spoken() const
