@@ -31,6 +31,10 @@ case "${1:-}" in
     if [[ "$(os_release VERSION_ID)" == 13 ]]; then
         packages+=(xdg-desktop-portal xdg-desktop-portal-gtk kde-style-breeze plasma-integration)
     fi
+    # The screen reader test: Orca, a window manager to give the window focus, and the speech
+    # server that Debian 13's Orca needs to start speaking at all.
+    packages+=(orca openbox)
+    [[ "$(os_release VERSION_ID)" == 12 ]] || packages+=(speech-dispatcher)
     ;;
 --windows) packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
     binutils-mingw-w64-x86-64 mingw-w64-tools wine64 wine fonts-wine xvfb zstd msitools wixl
@@ -51,4 +55,10 @@ if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     apt_get update
     apt_get install --no-install-recommends "${missing[@]}"
+fi
+# The screen reader test's session runs as a user of its own: Orca will not start beside another
+# Orca of the same user, and must never meet a user's own.
+if [[ "${1:-}" == --tests ]] && ! getent passwd valdremo-screen-reader >/dev/null; then
+    as_root useradd --system --user-group --no-create-home --home-dir /nonexistent \
+        --shell /usr/sbin/nologin valdremo-screen-reader
 fi

@@ -42,7 +42,7 @@ in_desktop_session() { # gnome|kde COMMAND...
 echo "== Formatting (clang-format), static analysis (shellcheck, clang-tidy)"
 sources=(src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp bench/*.h)
 clang-format --dry-run --Werror "${sources[@]}"
-shellcheck scripts/*.sh .ci/run
+shellcheck scripts/*.sh tests/*.sh .ci/run
 cmake --preset tests "${ccache_launcher[@]}" >/dev/null
 cmake --build build/tests -j "$jobs"
 # Every file that this build compiles from src/: the program with each release's clang-tidy, the

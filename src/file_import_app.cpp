@@ -2,9 +2,13 @@
 #include "file_import_app.h"
 
 #include "file_queries.h"
+#include "pane.h"
 #include "status_line.h"
 #include "system_clipboard.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +22,7 @@
 #include <QStyleOptionFrame>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <exception>
 #include <utility>
@@ -98,6 +103,31 @@ QString describe_current_exception()
     }
 }
 
+// Qt ignores the focus that comes back to the window while a popup is still open, as the file
+// dialog's completer is when its path is typed and accepted: the window has the focus, and is
+// given the keys, but Qt takes no window for active, so screen readers hear of an inactive window
+// and drop its focus events. QWidget::activateWindow(), which Qt names in place of this call,
+// asks the window system, which sees no change to make.
+void take_back_activation(QWidget &window)
+{
+    if (QGuiApplication::focusWindow() != window.windowHandle() || window.isActiveWindow())
+        return;
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(&window);
+    QT_WARNING_POP
+}
+
+// Screen readers meet the program's window, a plain top-level widget, as a window: Orca looks
+// for the status bar inside the window that holds the focus, and finds no window otherwise.
+QAccessibleInterface *accessible_window(const QString &class_name, QObject *object)
+{
+    if (class_name != u"QWidget"_s || !object->isWidgetType())
+        return nullptr;
+    auto *widget = static_cast<QWidget *>(object);
+    return widget->isWindow() ? new QAccessibleWidget(widget, QAccessible::Window) : nullptr;
+}
+
 void show_error_box(QWidget &parent, const QString &sentence, const QString &description)
 {
     QMessageBox::critical(&parent, u"Erreur"_s, sentence + u'\n' + description);
@@ -107,6 +137,9 @@ void show_error_box(QWidget &parent, const QString &sentence, const QString &des
 
 FileImportApp::FileImportApp(QWidget &root, FileAsker ask) : root(root), ask(std::move(ask))
 {
+    static const bool accessible_installed
+        = (QAccessible::installFactory(&accessible_window), true);
+    Q_UNUSED(accessible_installed);
     root.setWindowTitle(u"Valdremo"_s);
     root.resize(600, 400);
     create_widgets();
@@ -119,7 +152,7 @@ void FileImportApp::create_widgets()
     root_grid->setRowStretch(0, 1);
     root_grid->setColumnStretch(0, 1);
 
-    auto *main_frame = new QFrame(&root);
+    auto *main_frame = new Pane(&root);
     main_frame->setObjectName(u"main_frame"_s);
     root_grid->addWidget(main_frame, 0, 0);
     auto *main_grid = new QGridLayout(main_frame);
@@ -161,7 +194,7 @@ void FileImportApp::create_widgets()
     file_size.bind(add_field_row(info_grid, 2, u"Taille:"_s, "size_entry"));
     place(info_frame, 3, above_below(0, 20), stretched);
 
-    auto *action_frame = new QFrame(main_frame);
+    auto *action_frame = new Pane(main_frame);
     action_frame->setObjectName(u"action_frame"_s);
     auto *action_row = new QHBoxLayout(action_frame);
     action_row->setContentsMargins(0, 0, 0, 0);
@@ -196,6 +229,7 @@ void FileImportApp::select_file()
     };
     try {
         const FileChoice choice = ask(root);
+        take_back_activation(root);
         if (!choice.error_description.isEmpty()) {
             report_failure(choice.error_description);
             return;

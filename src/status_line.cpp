@@ -16,11 +16,15 @@ namespace {
 constexpr int text_margin_above_below = 2;
 constexpr int text_margin_at_ends = 4;
 
-// Screen readers meet the status line as a status bar whose name is its text.
 QAccessibleInterface *accessible_status_line(const QString &class_name, QObject *object)
 {
     if (class_name == u"StatusLine"_s && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::StatusBar);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // The line's one child widget is its notification.
+    if (class_name == u"QWidget"_s && qobject_cast<StatusLine *>(object->parent()))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Notification);
+#endif
     return nullptr;
 }
 
@@ -39,11 +43,38 @@ StatusLine::StatusLine(QWidget *parent) : QFrame(parent)
 
 void StatusLine::set_text(const QString &new_text)
 {
-    if (new_text == whole_text)
-        return;
-    whole_text = new_text;
-    setAccessibleName(whole_text);
-    update();
+    if (new_text != whole_text) {
+        whole_text = new_text;
+        setAccessibleName(whole_text);
+        update();
+    }
+    // Each outcome is news, the same as the last one too (a second copy): only the text that a
+    // window starts with is not, since it is read with the window.
+    if (isVisible())
+        announce(whole_text);
+}
+
+// The one place that knows how this Qt tells screen readers news that has no focus.
+void StatusLine::announce(const QString &message)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt's own announcement, polite by default: AT-SPI's Announcement event, which Orca speaks,
+    // and UI Automation's notification event, which Narrator and NVDA speak.
+    QAccessibleAnnouncementEvent event(this, message);
+    QAccessible::updateAccessibility(&event);
+#else
+    // Qt 6.4 has no announcement, and Orca speaks no name, value or alert event of a status bar;
+    // what it does speak is a notification that is shown, with the notification's name. It
+    // has no size, so it neither shows nor takes a click.
+    if (!notification) {
+        notification = new QWidget(this);
+        notification->setObjectName(u"status_notification"_s);
+        notification->setGeometry({});
+    }
+    notification->hide();
+    notification->setAccessibleName(message);
+    notification->show();
+#endif
 }
 
 QString StatusLine::shown_text() const

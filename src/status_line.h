@@ -8,6 +8,8 @@
 // cut at the right and ends in "…", while text() keeps the whole text. Its size never depends
 // on its text, so a new text repaints the line and lays out nothing, unlike a label's. The
 // border is the style's own where the style draws one for a sunken panel, else Qt's.
+// Screen readers meet it as a status bar whose name is its text, and each new text of a shown
+// line is announced to them, politely, since they speak no change of a widget without focus.
 class StatusLine : public QFrame
 {
     Q_OBJECT
@@ -34,6 +36,12 @@ private:
     // The style's own sunken panel where the style draws one, else Qt's plain sunken panel.
     void take_border_from_style();
     bool style_draws_border() const;
+    void announce(const QString &message);
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    // What is shown again, hidden until then, each time the line has a text to announce.
+    QWidget *notification = nullptr;
+#endif
 
     QString whole_text;
 };

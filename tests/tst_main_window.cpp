@@ -56,6 +56,7 @@ private slots:
     void fields_are_read_only_but_selectable();
     void tells_screen_readers_what_each_part_is_data();
     void tells_screen_readers_what_each_part_is();
+    void tells_screen_readers_the_window_by_its_title();
     void speaks_french_in_toolkit_menus();
 
 private:
@@ -119,13 +120,13 @@ static QStringList describe_children(const QWidget *parent)
 
 void tst_main_window::builds_the_widget_tree_in_order()
 {
-    QCOMPARE(describe_children(&window->root), QStringList { u"QFrame main_frame"_s });
+    QCOMPARE(describe_children(&window->root), QStringList { u"Pane main_frame"_s });
     const QStringList main_area {
         u"QLabel title_label Sélecteur de Fichier"_s,
         u"QPushButton select_button Sélectionner un fichier"_s,
         u"QFrame separator"_s,
         u"QGroupBox info_frame Informations du fichier"_s,
-        u"QFrame action_frame"_s,
+        u"Pane action_frame"_s,
         u"StatusLine status_bar "_s + expected_text::ready(),
     };
     QCOMPARE(describe_children(child<QFrame>(u"main_frame"_s)), main_area);
@@ -481,6 +482,11 @@ void tst_main_window::tells_screen_readers_what_each_part_is_data()
     QTest::newRow("the size field, by its caption")
         << u"size_entry"_s << int(QAccessible::EditableText) << u"Taille:"_s
         << expected_text::size(1536);
+    // Containers are plain panes: a screen reader that meets a frame takes it for the window.
+    QTest::newRow("the main area, a pane")
+        << u"main_frame"_s << int(QAccessible::Pane) << QString() << QString();
+    QTest::newRow("the row of actions, a pane")
+        << u"action_frame"_s << int(QAccessible::Pane) << QString() << QString();
     QTest::newRow("the status line, by its text")
         << u"status_bar"_s << int(QAccessible::StatusBar)
         << expected_text::file_selected(u"Relevé.pdf"_s) << QString();
@@ -519,6 +525,14 @@ void tst_main_window::tells_screen_readers_what_each_part_is()
         QVERIFY(!field->text().isEmpty());
         QCOMPARE(accessible->text(QAccessible::Value), field->text());
     }
+}
+
+void tst_main_window::tells_screen_readers_the_window_by_its_title()
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&window->root);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Window);
+    QCOMPARE(accessible->text(QAccessible::Name), u"Valdremo"_s);
 }
 
 void tst_main_window::speaks_french_in_toolkit_menus()
