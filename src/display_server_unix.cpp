@@ -33,22 +33,24 @@ QList<QByteArray> platforms_asked_for(int argc, const char *const *argv)
     return names;
 }
 
-// Connects as Qt's platforms do, to the display server that the session names, and leaves.
-bool wayland_answers()
+// Each connects as Qt's platforms do, to the display server that the session names, and gives
+// what ends that connection, or nothing where none could be made.
+std::function<void()> connect_to_wayland()
 {
     wl_display *display = wl_display_connect(nullptr);
     if (!display)
-        return false;
-    wl_display_disconnect(display);
-    return true;
+        return {};
+    return [display] { wl_display_disconnect(display); };
 }
 
-bool x_server_answers()
+std::function<void()> connect_to_x_server()
 {
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    const bool connected = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return connected;
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return {};
+    }
+    return [connection] { xcb_disconnect(connection); };
 }
 
 // How the user hears that none of variables is set: the one, or neither of two.
@@ -61,7 +63,7 @@ QString none_set(const QStringList &variables)
 
 } // namespace
 
-QString missing_display_server(int argc, const char *const *argv)
+DisplayServerCheck::DisplayServerCheck(int argc, const char *const *argv)
 {
     const QList<QByteArray> platforms = platforms_asked_for(argc, argv);
     const auto asked_for = [&](const char *family) {
@@ -71,27 +73,28 @@ QString missing_display_server(int argc, const char *const *argv)
     if (std::any_of(platforms.begin(), platforms.end(), [](const QByteArray &name) {
             return !name.startsWith("xcb") && !name.startsWith("wayland");
         }))
-        return {};
+        return;
 
     struct DisplayServer
     {
         const char *variable;
-        bool (*answers)();
+        std::function<void()> (*connect)();
         bool tried;
     };
     // Left to itself, Qt tries Wayland where the session names a compositor, then X11.
     const DisplayServer servers[] = {
-        { "WAYLAND_DISPLAY", &wayland_answers,
+        { "WAYLAND_DISPLAY", &connect_to_wayland,
             platforms.isEmpty() ? !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
                                 : asked_for("wayland") },
-        { "DISPLAY", &x_server_answers, platforms.isEmpty() || asked_for("xcb") },
+        { "DISPLAY", &connect_to_x_server, platforms.isEmpty() || asked_for("xcb") },
     };
     QStringList tried, unanswered;
     for (const DisplayServer &server : servers) {
         if (!server.tried)
             continue;
-        if (server.answers())
-            return {};
+        disconnect = server.connect();
+        if (disconnect)
+            return;
         const QString variable = QString::fromLatin1(server.variable);
         tried << variable;
         if (!qEnvironmentVariableIsEmpty(server.variable))
@@ -100,11 +103,19 @@ QString missing_display_server(int argc, const char *const *argv)
     }
 
     const QString what_to_do = u" Lancez Valdremo depuis une session de bureau."_s;
-    if (!unanswered.isEmpty())
-        return u"Valdremo: impossible de se connecter %1."_s.arg(unanswered.join(u" ni "_s))
+    if (!unanswered.isEmpty()) {
+        missing_text = u"Valdremo: impossible de se connecter %1."_s.arg(unanswered.join(u" ni "_s))
             + what_to_do;
+        return;
+    }
     if (platforms.isEmpty())
         tried = QStringList { u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s };
-    return u"Valdremo: aucun affichage auquel se connecter, %1."_s.arg(none_set(tried))
-        + what_to_do;
+    missing_text
+        = u"Valdremo: aucun affichage auquel se connecter, %1."_s.arg(none_set(tried)) + what_to_do;
+}
+
+DisplayServerCheck::~DisplayServerCheck()
+{
+    if (disconnect)
+        disconnect();
 }

@@ -2,7 +2,7 @@
 #include "display_server.h"
 
 // Every Windows session has its desktop.
-QString missing_display_server(int, const char *const *)
-{
-    return {};
-}
+DisplayServerCheck::DisplayServerCheck(int, const char *const *)
+{ }
+
+DisplayServerCheck::~DisplayServerCheck() = default;

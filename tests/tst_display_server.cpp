@@ -7,9 +7,11 @@
 #include <QTest>
 
 #include <arpa/inet.h>
+#include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -26,6 +28,7 @@ private slots:
     void cleanupTestCase();
     void finds_what_qt_would_connect_to_data();
     void finds_what_qt_would_connect_to();
+    void keeps_its_connection_while_it_lives();
     void the_program_says_so_and_ends_with_status_1_data();
     void the_program_says_so_and_ends_with_status_1();
     void run_sh_says_so_before_building();
@@ -192,7 +195,72 @@ void tst_display_server::finds_what_qt_would_connect_to()
     for (const QByteArray &argument : argument_bytes)
         argv.push_back(argument.constData());
 
-    QCOMPARE(missing_display_server(int(argv.size()), argv.data()), named(expected));
+    QCOMPARE(DisplayServerCheck(int(argv.size()), argv.data()).missing(), named(expected));
+}
+
+namespace {
+
+xcb_atom_t mark_atom(xcb_connection_t *connection)
+{
+    const char name[] = "VALDREMO_TEST_MARK";
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+xcb_window_t root_window(xcb_connection_t *connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// Whether the root window still carries the mark, which the X server's reset would clear.
+bool root_is_marked(xcb_connection_t *connection)
+{
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(connection,
+        xcb_get_property(
+            connection, 0, root_window(connection), mark_atom(connection), XCB_ATOM_STRING, 0, 16),
+        nullptr);
+    const bool marked = reply && xcb_get_property_value_length(reply) > 0;
+    std::free(reply);
+    return marked;
+}
+
+} // namespace
+
+// An X server with no other client resets itself when its last client leaves, and refuses new
+// clients while it does: Qt's connection, made right after the check's, would meet that. So the
+// check's connection stays while the check lives, and the server keeps its state meanwhile.
+void tst_display_server::keeps_its_connection_while_it_lives()
+{
+    OwnDisplayServers alone;
+    const QString failure = alone.start_x_server();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    name_display_servers({}, {});
+    qputenv("DISPLAY", alone.x_display.toLocal8Bit());
+    qunsetenv("QT_QPA_PLATFORM");
+    const char *argv[] = { "Valdremo" };
+
+    xcb_connection_t *marker = xcb_connect(nullptr, nullptr);
+    QVERIFY(xcb_connection_has_error(marker) == 0);
+    const char mark[] = "here";
+    xcb_change_property(marker, XCB_PROP_MODE_REPLACE, root_window(marker), mark_atom(marker),
+        XCB_ATOM_STRING, 8, uint32_t(std::strlen(mark)), mark);
+    QVERIFY(root_is_marked(marker));
+    {
+        const DisplayServerCheck check(1, argv);
+        QCOMPARE(check.missing(), QString());
+        // The check's connection is now the server's only client; had it left, the server
+        // would reset once the marker is gone, as soon as it reads that.
+        xcb_disconnect(marker);
+        QTest::qWait(500);
+        xcb_connection_t *later = xcb_connect(nullptr, nullptr);
+        QVERIFY(xcb_connection_has_error(later) == 0);
+        const bool marked = root_is_marked(later);
+        xcb_disconnect(later);
+        QVERIFY2(marked, "the X server reset while the check lived");
+    }
 }
 
 void tst_display_server::the_program_says_so_and_ends_with_status_1_data()
