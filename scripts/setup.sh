@@ -22,6 +22,8 @@ case "${1:-}" in
 --tests) packages+=(xvfb xclip libxcb1-dev clang-format clang-tidy weston wl-clipboard xdotool
     mutter kwin-wayland dbus-daemon qt6-gtk-platformtheme ccache dpkg-dev lintian man-db
     shellcheck fonts-noto-core fonts-cantarell autopkgtest)
+    # The checks' linter for the project's Python programs.
+    packages+=(pyflakes3)
     # Where a session has no bus, the D-Bus library starts one through dbus-launch (dbus-x11),
     # which full desktops install: the tests run where it can.
     packages+=(dbus-x11)
