@@ -6,18 +6,17 @@
 # `apt-get update && apt-get upgrade` from the current release, which published itself over the
 # older and whose keyring package carries a next key too, and again from the next release,
 # signed by that next key alone. Then what the package installed is checked (its menu entry,
-# AppStream metadata and manual pages, the package's own as-installed test, and the program
-# started and closed on an X server of its own by TEST_BUILD's real-display test); a repository
+# AppStream metadata and manual pages, and the package's own as-installed test, which starts the
+# program and closes it on an X server of its own); a repository
 # whose Packages was altered, and one whose Release another key signed, are each refused by
 # `apt-get update`, with nothing taken from them; and last `apt-get purge` of both packages
 # leaves nothing behind. Runs as root, on a machine where no valdremo package is installed.
-# Usage: scripts/apt-repository-test.sh BASE_URL TEST_BUILD SOURCE_PACKAGE.dsc
+# Usage: scripts/apt-repository-test.sh BASE_URL SOURCE_PACKAGE.dsc
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 base=${1:?the address under which the releases are served}
-check=$(realpath "${2:?the test build folder}")
-source_package=$(realpath "${3:?the source package (.dsc)}")
+source_package=$(realpath "${2:?the source package (.dsc)}")
 suite=$(os_release VERSION_CODENAME)
 work=$(mktemp -d)
 # apt downloads as its own user, _apt, which must be able to write where it downloads to.
@@ -143,11 +142,6 @@ echo 'DPkg::Lock::Timeout "600";' >"$work/apt.conf"
 tested=$(APT_CONFIG=$work/apt.conf autopkgtest --no-built-binaries "$work/debian-only/" -- null 2>&1) \
     || { echo "$tested" >&2; fail "autopkgtest failed"; }
 grep -E '^(smoke|the window|the program) ' <<<"$tested" | uniq
-started=$(VALDREMO_PROGRAM=/usr/bin/Valdremo QT_QPA_PLATFORM=xcb \
-    scripts/with-own-xvfb.sh "$check/tests/tst_real_display" \
-    closing_the_window_ends_the_program_with_status_0 2>&1) \
-    || { echo "$started" >&2; fail "the installed program did not start and end"; }
-grep -E '^(PASS|Totals)' <<<"$started"
 
 for refused in altered-packages other-key; do
     echo "== apt repository on $suite: apt-get update refuses the release with $refused"

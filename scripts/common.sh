@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced by the scripts, for what several of them need:
-#   as_root COMMAND...      runs it as root: itself when root already, else through sudo
+#   as_root COMMAND...      runs it as root: itself when root already, else through sudo;
+#                           root_command is what it puts before COMMAND (empty, or sudo), for a
+#                           command whose process id the caller needs
 #   os_release FIELD        a field of /etc/os-release, unquoted (VERSION_ID, VERSION_CODENAME)
 #   apt_get ARGUMENT...     apt-get as root, quiet, its chatter shown only when it fails; while
 #                           another apt holds apt's or dpkg's lock (unattended upgrades on a new
@@ -10,8 +12,10 @@
 #                           cache, every clone's FOLDER counted as the same place; sets
 #                           ccache_launcher to CMake's option for it (empty without ccache)
 
+root_command=()
+[[ $EUID -eq 0 ]] || root_command=(sudo)
 as_root() {
-    if [[ $EUID -eq 0 ]]; then "$@"; else sudo "$@"; fi
+    "${root_command[@]}" "$@"
 }
 
 os_release() { # FIELD

@@ -73,9 +73,21 @@ as_builder tar -C "$work/tree" --sort=name --mtime="@$epoch" --owner=0 --group=0
     | as_builder xz -9 -T1 >"$work/valdremo_$upstream.orig.tar.xz"
 
 # build RESULTS TREE DPKG_BUILDPACKAGE_OPTIONS...: $work/TREE built in $work/build, what the
-# build made moved to $work/RESULTS. Compilations are cached by ccache where it is installed,
-# unless VALDREMO_NO_CACHE is set.
+# build made moved to $work/RESULTS. Compilations are cached by ccache where it is installed
+# (use_ccache, its launcher given to CMake through the environment, which dh_auto_configure
+# passes on), unless VALDREMO_NO_CACHE is set; root's builder, nobody, keeps its cache here.
 cache=/var/cache/valdremo/ccache-debian$release
+launcher=()
+if [[ -z "${VALDREMO_NO_CACHE:-}" ]]; then
+    use_ccache "$work/build"
+    if ((${#ccache_launcher[@]})); then
+        launcher=(CMAKE_CXX_COMPILER_LAUNCHER=ccache)
+        if [[ $EUID -eq 0 ]]; then
+            mkdir -p "$cache" && chown nobody:nogroup "$cache"
+            export CCACHE_DIR=$cache
+        fi
+    fi
+fi
 build() {
     local folder=$1 tree=$work/build/$source
     as_builder mkdir -p "$tree" "$work/$folder"
@@ -83,17 +95,9 @@ build() {
     as_builder ln -s "../valdremo_$upstream.orig.tar.xz" "$work/build/"
     as_builder find "$tree" -exec touch -h -d "@$epoch" {} +
     shift 2
-    local path=$PATH
-    if [[ -z "${VALDREMO_NO_CACHE:-}" && -d /usr/lib/ccache ]]; then
-        path=/usr/lib/ccache:$PATH
-        if [[ $EUID -eq 0 ]]; then
-            mkdir -p "$cache" && chown nobody:nogroup "$cache"
-            export CCACHE_DIR=$cache
-        fi
-    fi
     local began=$SECONDS
     (cd "$tree" \
-        && as_builder env PATH="$path" DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} parallel=$(nproc)" \
+        && as_builder env "${launcher[@]}" DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-} parallel=$(nproc)" \
             dpkg-buildpackage --no-sign "$@" >"$work/$folder.log" 2>&1) \
         || { tail -n 60 "$work/$folder.log" >&2; echo "error: the build in $folder failed" >&2; exit 1; }
     echo "built in $((SECONDS - began)) s"

@@ -85,7 +85,7 @@ root_command() {
 }
 if [[ "${1:-}" == apt-repository-test ]]; then
     address=${2:?apt-repository-test needs the address of the served releases}
-    in_root bash -c "$(root_command "scripts/apt-repository-test.sh $address build/tests \
+    in_root bash -c "$(root_command "scripts/apt-repository-test.sh $address \
         build/debian/valdremo_*~deb13.dsc")"
     exit 0
 fi

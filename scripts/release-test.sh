@@ -184,7 +184,7 @@ done
 address=http://127.0.0.1:$port
 
 apt_start=$SECONDS
-scripts/apt-repository-test.sh "$address" build/tests build/debian/valdremo_*~deb12.dsc
+scripts/apt-repository-test.sh "$address" build/debian/valdremo_*~deb12.dsc
 scripts/debian13.sh apt-repository-test "$address"
 echo "== Release: apt on both releases took $((SECONDS - apt_start)) s"
 # A Debian 12 machine with Valdremo upgraded to Debian 13, with Valdremo's source switched.

@@ -164,14 +164,7 @@ for release in bookworm:12 trixie:13; do
     # One pool for both: each suite lists the builds for its own release, every version kept,
     # in the order of their file names: ~debNN, and +debNN as 1.2.0 and earlier were numbered.
     (cd "$apt" && apt-ftparchive "${hashes[@]}" packages pool) \
-        | /usr/bin/python3 -c '
-import re, sys
-release = re.compile(r"[+~]deb" + sys.argv[1] + r"(?![0-9])")
-stanzas = [s for s in sys.stdin.read().split("\n\n") if s.strip()]
-fields = lambda s: dict(l.split(": ", 1) for l in s.splitlines() if ": " in l)
-mine = [s for s in stanzas if release.search(fields(s)["Version"])]
-sys.stdout.write("".join(s.strip("\n") + "\n\n" for s in sorted(mine, key=lambda s: fields(s)["Filename"])))
-' "${release#*:}" >"$apt/$index/Packages"
+        | /usr/bin/python3 packaging/suite_packages.py "${release#*:}" >"$apt/$index/Packages"
     xz -9 --keep --threads=1 --force "$apt/$index/Packages"
     # Clients that read the indices while the next release is uploaded still find them by hash.
     if [[ -n "$previous" && -d "$previous/apt/$index/by-hash" ]]; then

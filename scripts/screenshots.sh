@@ -7,6 +7,7 @@
 # Usage: scripts/screenshots.sh [OUTPUT_DIR]      (default docs/images)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 root_dir=$PWD
 output=$(realpath -m "${1:-docs/images}")
 work=$root_dir/build/screenshots
@@ -79,14 +80,13 @@ choose_and_grab() { # PATH_AS_TYPED PNG
 }
 
 echo "== Linux"
-cmake --preset release >/dev/null
+use_ccache "$root_dir"
+cmake --preset release "${ccache_launcher[@]}" >/dev/null
 cmake --build build/app >/dev/null
 # In a mount namespace of its own, where /home holds that user's home alone; started here, not
-# in a function's subshell, so that program_pid is the program's own.
-as_root_command=()
-[[ $EUID -eq 0 ]] || as_root_command=(sudo)
+# in as_root's subshell, so that program_pid is the program's own.
 # shellcheck disable=SC2016 # the inner shell's own arguments
-"${as_root_command[@]}" unshare --mount --propagation private sh -c \
+"${root_command[@]}" unshare --mount --propagation private sh -c \
     'mount -t tmpfs tmpfs /home && mkdir "$2" && mount --bind "$1" "$2" && shift 2 && exec "$@"' \
     - "$work/home" "$user_home" env QT_QPA_PLATFORM=xcb HOME="$user_home" XDG_RUNTIME_DIR="" \
     build/app/Valdremo </dev/null >/dev/null 2>&1 &

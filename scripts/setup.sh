@@ -11,17 +11,20 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 
-# What the build needs is debian/control's Build-Depends, the one list of it (debhelper-compat
-# is debhelper's), with the compiler that every Debian build takes for granted; running adds
-# Qt's Wayland platform.
-mapfile -t packages < <(sed -n '/^Build-Depends:/,/^[^ ]/{ /^Build-Depends:/{s/^Build-Depends://;p;d}; /^ /p }' \
-    debian/control | tr ',' '\n' \
-    | sed -E 's/[[:space:]]*[(<[].*//; s/^[[:space:]]+//; /^$/d; s/^debhelper-compat$/debhelper/')
-packages+=(build-essential qt6-wayland)
+# What the build needs is debian/control's Build-Depends, the one list of it: dpkg-checkbuilddeps
+# (dpkg-dev) tells whether any of it is missing, build-essential included, and apt installs what
+# is (apt-get build-dep on this tree), each reading the field as dpkg does, alternatives,
+# architecture qualifiers and build profiles included. Running adds Qt's Wayland platform.
+build_depends_met() {
+    command -v dpkg-checkbuilddeps >/dev/null && dpkg-checkbuilddeps >/dev/null 2>&1
+}
+packages=(qt6-wayland)
 case "${1:-}" in
 --tests) packages+=(xvfb xclip libxcb1-dev clang-format clang-tidy weston wl-clipboard xdotool
     mutter kwin-wayland dbus-daemon qt6-gtk-platformtheme ccache dpkg-dev lintian man-db
     shellcheck fonts-noto-core fonts-cantarell autopkgtest)
+    # The checks' linter for the project's Python programs.
+    packages+=(pyflakes3)
     # Where a session has no bus, the D-Bus library starts one through dbus-launch (dbus-x11),
     # which full desktops install: the tests run where it can.
     packages+=(dbus-x11)
@@ -45,6 +48,15 @@ case "${1:-}" in
 --screenshots) packages+=(xvfb xdotool xclip imagemagick optipng) ;;
 esac
 
+updated=
+if ! build_depends_met; then
+    echo "Installing debian/control's Build-Depends"
+    apt_get update
+    updated=yes
+    apt_get build-dep --no-install-recommends ./
+    build_depends_met || { dpkg-checkbuilddeps >&2; exit 1; }
+fi
+
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null | grep -qx installed; then
@@ -53,7 +65,7 @@ for package in "${packages[@]}"; do
 done
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
-    apt_get update
+    [[ -n "$updated" ]] || apt_get update
     apt_get install --no-install-recommends "${missing[@]}"
 fi
 # The screen reader test's session runs as a user of its own: Orca will not start beside another

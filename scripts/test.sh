@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what is missing, then: checks the code with clang-format, the scripts with shellcheck
-# and the code with clang-tidy; runs the whole test suite in a build with AddressSanitizer and
+# and pyflakes and the code with clang-tidy; runs the whole test suite in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer; runs the Windows leg (scripts/windows.sh) when VALDREMO_QT_MINGW
 # is set; runs the suite in the normal build, with warnings as errors throughout; and last builds
 # and checks the Debian package of this machine's release (scripts/debian-package.sh).
@@ -39,10 +39,11 @@ in_desktop_session() { # gnome|kde COMMAND...
     return "$status"
 }
 
-echo "== Formatting (clang-format), static analysis (shellcheck, clang-tidy)"
+echo "== Formatting (clang-format), static analysis (shellcheck, pyflakes, clang-tidy)"
 sources=(src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp bench/*.h)
 clang-format --dry-run --Werror "${sources[@]}"
-shellcheck scripts/*.sh tests/*.sh .ci/run
+shellcheck scripts/*.sh tests/*.sh .ci/run debian/tests/smoke
+pyflakes3 scripts/*.py packaging/*.py packaging/checks/*.py debian/tests/*.py
 cmake --preset tests "${ccache_launcher[@]}" >/dev/null
 cmake --build build/tests -j "$jobs"
 # Every file that this build compiles from src/: the program with each release's clang-tidy, the

@@ -8,6 +8,9 @@
 #   restart_wine                  makes every Wine process heed the settings made since the start
 #   stop_wine                     ends the prefix's Wine processes
 
+# This folder, whose named_font_copy.py the fonts are made with.
+wine_prefix_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # No installer of Wine's own for .NET or a browser engine, and nothing written to the Linux
@@ -59,21 +62,7 @@ register_fonts() {
 # A copy of a font whose family, style and full name are those given: with Debian's fontTools,
 # whichever python3 comes first on the PATH.
 named_font_copy() { # SOURCE TARGET FAMILY STYLE FULL_NAME
-    /usr/bin/python3 - "$@" <<'EOF'
-import sys
-from fontTools.ttLib import TTFont
-
-source, target, family, style, full_name = sys.argv[1:]
-font = TTFont(source, recalcTimestamp=False)
-names = font["name"]
-# The typographic family and style, where the source has them, would name it as before.
-names.names = [name for name in names.names if name.nameID not in (16, 17)]
-for name_id, text in ((1, family), (2, style), (4, full_name),
-                      (6, full_name.replace(" ", "-"))):
-    names.setName(text, name_id, 3, 1, 0x409)
-    names.setName(text, name_id, 1, 0, 0)
-font.save(target)
-EOF
+    /usr/bin/python3 "$wine_prefix_scripts/named_font_copy.py" "$@"
 }
 
 stop_wine() {

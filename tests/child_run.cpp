@@ -56,11 +56,3 @@ void report_value(const QByteArray &prefix, const QString &key, const QString &v
     std::fwrite(line.constData(), 1, std::size_t(line.size()), stdout);
     std::fflush(stdout);
 }
-
-QString start_session_bus(QProcess &bus)
-{
-    bus.start(u"dbus-daemon"_s,
-        { u"--config-file="_s + QString::fromUtf8(VALDREMO_SESSION_BUS_CONFIG), u"--nofork"_s,
-            u"--nopidfile"_s, u"--print-address=1"_s });
-    return QString::fromLatin1(read_until(bus, "\n").trimmed());
-}

@@ -52,7 +52,3 @@ QMap<QString, QString> reported_values(const QByteArray &output, const QByteArra
 
 // Writes the line "PREFIX KEY=VALUE" on standard output, at once, as reported_values reads it.
 void report_value(const QByteArray &prefix, const QString &key, const QString &value);
-
-// Starts a session bus of a test's own in bus, with none of the machine's services
-// (session-bus.conf); its address, or empty if it did not start.
-QString start_session_bus(QProcess &bus);

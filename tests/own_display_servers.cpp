@@ -14,7 +14,7 @@ OwnDisplayServers::OwnDisplayServers() = default;
 
 OwnDisplayServers::~OwnDisplayServers()
 {
-    for (QProcess *server : { &compositor, &session_bus, &x_server }) {
+    for (QProcess *server : { &compositor, &x_server }) {
         server->kill();
         server->waitForFinished();
     }
@@ -51,11 +51,9 @@ QString OwnDisplayServers::start_compositor(const QString &name)
     environment.remove(u"WAYLAND_DISPLAY"_s);
 
     // mutter and KWin talk to the session bus at start: one of their own, which ends with them.
-    const QString bus = start_session_bus(session_bus);
-    if (bus.isEmpty())
-        return u"dbus-daemon did not start: "_s
-            + QString::fromLocal8Bit(session_bus.readAllStandardError());
-    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus);
+    if (const QString failed = session_bus.start(); !failed.isEmpty())
+        return failed;
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, session_bus.address());
 
     QString program;
     QStringList arguments;

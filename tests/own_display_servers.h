@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "own_session_bus.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -37,7 +39,7 @@ public:
     QStringList resting_pointer() const;
 
     QProcess x_server;
-    QProcess session_bus;
+    OwnSessionBus session_bus;
     QProcess compositor;
     QString compositor_name;
     QString x_display; // ":N"

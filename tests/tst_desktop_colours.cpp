@@ -2,6 +2,7 @@
 #include "child_run.h"
 #include "fixture_files.h"
 #include "open_window.h"
+#include "own_session_bus.h"
 #include "portal_colour_scheme_unix.h"
 #include "text_contrast.h"
 
@@ -42,8 +43,7 @@ private slots:
     void follows_the_desktop_where_qt_does_not();
 
 private:
-    QProcess session_bus;
-    QString bus_address;
+    OwnSessionBus session_bus;
 };
 
 // The settings portal and the windows that the test starts, each a process of its own.
@@ -152,18 +152,14 @@ private:
 
 void tst_desktop_colours::initTestCase()
 {
-    bus_address = start_session_bus(session_bus);
-    QVERIFY2(!bus_address.isEmpty(), "dbus-daemon did not start");
-    QVERIFY(QDBusConnection::connectToBus(bus_address, bus_name).isConnected());
+    const QString failed = session_bus.start();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QVERIFY(QDBusConnection::connectToBus(session_bus.address(), bus_name).isConnected());
 }
 
 void tst_desktop_colours::cleanupTestCase()
 {
     QDBusConnection::disconnectFromBus(bus_name);
-    if (session_bus.state() != QProcess::NotRunning) {
-        session_bus.terminate();
-        session_bus.waitForFinished();
-    }
 }
 
 void tst_desktop_colours::follows_the_desktop_where_qt_does_not_data()
@@ -212,7 +208,7 @@ void tst_desktop_colours::follows_the_desktop_where_qt_does_not()
     QTemporaryDir config_home;
     QVERIFY(config_home.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus_address);
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, session_bus.address());
     environment.insert(u"XDG_CONFIG_HOME"_s, config_home.path());
     environment.insert(u"XDG_CURRENT_DESKTOP"_s, desktop);
     for (const char *variable : { "QT_STYLE_OVERRIDE", "KDE_SESSION_VERSION", "KDE_FULL_SESSION",

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "child_run.h"
+#include "own_session_bus.h"
 #include "window_report.h"
 
 #include <QApplication>
@@ -26,13 +27,11 @@ public:
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void fits_its_content_in_each_desktop_font_data();
     void fits_its_content_in_each_desktop_font();
 
 private:
-    QProcess session_bus;
-    QString bus_address;
+    OwnSessionBus session_bus;
 };
 
 namespace {
@@ -93,14 +92,8 @@ Q_DECLARE_METATYPE(FontFrom)
 void tst_desktop_fonts::initTestCase()
 {
     // Plasma's integration talks to the session bus: one of the test's own, with no services.
-    bus_address = start_session_bus(session_bus);
-    QVERIFY2(!bus_address.isEmpty(), "dbus-daemon did not start");
-}
-
-void tst_desktop_fonts::cleanupTestCase()
-{
-    session_bus.terminate();
-    session_bus.waitForFinished();
+    const QString failed = session_bus.start();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 void tst_desktop_fonts::fits_its_content_in_each_desktop_font_data()
@@ -154,7 +147,7 @@ void tst_desktop_fonts::fits_its_content_in_each_desktop_font()
     environment.insert(u"FONTCONFIG_FILE"_s, home.filePath(u"fonts.conf"_s));
     environment.insert(u"HOME"_s, home.path());
     environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u".config"_s));
-    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus_address);
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, session_bus.address());
     const QByteArray font_setting
         = QByteArray(font.family) + ' ' + QByteArray::number(font.point_size);
     if (font_from == FontFrom::gnome) {

@@ -301,7 +301,7 @@ void tst_display_server::the_program_says_so_and_ends_with_status_1()
         environment.insert(u"DISPLAY"_s, unanswered_x_display);
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(VALDREMO_EXECUTABLE), {});
+    program.start(QString::fromUtf8(VALDREMO_EXECUTABLE), {});
     QVERIFY2(program.waitForFinished(30000), "the program did not end");
 
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -317,7 +317,7 @@ void tst_display_server::run_sh_says_so_before_building()
         + what_to_do + u'\n';
     QProcess script;
     script.setProcessEnvironment(without_display_servers());
-    script.start(u"bash"_s, { QStringLiteral(VALDREMO_RUN_SCRIPT) });
+    script.start(u"bash"_s, { QString::fromUtf8(VALDREMO_RUN_SCRIPT) });
     QVERIFY2(script.waitForFinished(30000), "scripts/run.sh did not end");
 
     QCOMPARE(script.exitStatus(), QProcess::NormalExit);

@@ -24,8 +24,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-// What only a real display server shows: the window's size on screen, the clipboard as other
-// programs see it, and the window system's close request.
+// What only a real display server shows: the window's size on screen, and the clipboard as other
+// programs see it. The window system's close request is the Debian package's as-installed test's
+// (debian/tests/smoke), which debian_smoke_test_tells_failures runs on the built program.
 class tst_real_display : public QObject
 {
     Q_OBJECT
@@ -44,7 +45,6 @@ private slots:
     void another_program_reads_the_copied_path();
     void judges_a_copy_by_the_clipboards_own_answer_data();
     void judges_a_copy_by_the_clipboards_own_answer();
-    void closing_the_window_ends_the_program_with_status_0();
 };
 
 void tst_real_display::initTestCase()
@@ -152,72 +152,6 @@ xcb_atom_t intern_atom(xcb_connection_t *connection, const char *name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-// The mapped top-level window that the process with that id has put on the screen.
-xcb_window_t mapped_window_of(xcb_connection_t *connection, quint32 process_id)
-{
-    const xcb_atom_t pid_atom = intern_atom(connection, "_NET_WM_PID");
-    const xcb_window_t screen_root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, screen_root), nullptr),
-        &std::free);
-    if (!tree)
-        return XCB_WINDOW_NONE;
-    const xcb_window_t *windows = xcb_query_tree_children(tree.get());
-    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-        std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> attributes(
-            xcb_get_window_attributes_reply(
-                connection, xcb_get_window_attributes(connection, windows[i]), nullptr),
-            &std::free);
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> pid(
-            xcb_get_property_reply(connection,
-                xcb_get_property(connection, 0, windows[i], pid_atom, XCB_ATOM_CARDINAL, 0, 1),
-                nullptr),
-            &std::free);
-        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && pid
-            && xcb_get_property_value_length(pid.get()) == 4
-            && *static_cast<quint32 *>(xcb_get_property_value(pid.get())) == process_id)
-            return windows[i];
-    }
-    return XCB_WINDOW_NONE;
-}
-
-QString title_of(xcb_connection_t *connection, xcb_window_t window)
-{
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> name(
-        xcb_get_property_reply(connection,
-            xcb_get_property(connection, 0, window, intern_atom(connection, "_NET_WM_NAME"),
-                intern_atom(connection, "UTF8_STRING"), 0, 256),
-            nullptr),
-        &std::free);
-    if (!name)
-        return {};
-    return QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(name.get())),
-        xcb_get_property_value_length(name.get()));
-}
-
-// The program built beside the tests, or the one that VALDREMO_PROGRAM names: the package's
-// checks run this test on the installed program.
-QString program_under_test()
-{
-    const QString named = qEnvironmentVariable("VALDREMO_PROGRAM");
-    return named.isEmpty() ? QString::fromUtf8(VALDREMO_EXECUTABLE) : named;
-}
-
-// What a window manager sends when the user clicks the window's close control.
-void request_close(xcb_connection_t *connection, xcb_window_t window)
-{
-    xcb_client_message_event_t event {};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = intern_atom(connection, "WM_PROTOCOLS");
-    event.data.data32[0] = intern_atom(connection, "WM_DELETE_WINDOW");
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(
-        connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
-    xcb_flush(connection);
-}
-
 } // namespace
 
 void tst_real_display::judges_a_copy_by_the_clipboards_own_answer_data()
@@ -320,27 +254,6 @@ void tst_real_display::judges_a_copy_by_the_clipboards_own_answer()
         QTRY_COMPARE_WITH_TIMEOUT(reader.state(), QProcess::NotRunning, 10000);
         QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()), path);
     }
-}
-
-void tst_real_display::closing_the_window_ends_the_program_with_status_0()
-{
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    QVERIFY(x11);
-    xcb_connection_t *connection = x11->connection();
-
-    QProcess program;
-    program.start(program_under_test(), {});
-    QVERIFY2(program.waitForStarted(), qPrintable(program_under_test()));
-    const auto program_window
-        = [&] { return mapped_window_of(connection, quint32(program.processId())); };
-    QTRY_VERIFY_WITH_TIMEOUT(program_window() != XCB_WINDOW_NONE, 10000);
-    const xcb_window_t window = program_window();
-    QCOMPARE(title_of(connection, window), u"Valdremo"_s);
-
-    request_close(connection, window);
-    QTRY_COMPARE_WITH_TIMEOUT(program.state(), QProcess::NotRunning, 10000);
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 0);
 }
 
 QTEST_MAIN(tst_real_display)

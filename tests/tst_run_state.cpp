@@ -5,6 +5,7 @@
 #include "modal_driver.h"
 #include "open_window.h"
 #include "own_display_servers.h"
+#include "own_session_bus.h"
 
 #include <QApplication>
 #include <QDir>
@@ -196,11 +197,11 @@ void tst_run_state::leaves_nothing_however_it_ends()
     environment.insert(u"VALDREMO_TEST_CHOOSE"_s, file);
     // Every desktop session has a session bus: one of the test's own, with none of the
     // machine's services.
-    QProcess bus;
+    OwnSessionBus bus;
     if (session_bus) {
-        const QString address = start_session_bus(bus);
-        QVERIFY2(!address.isEmpty(), bus.readAllStandardError().constData());
-        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
+        const QString failed = bus.start();
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address());
     } else {
         QVERIFY2(!QStandardPaths::findExecutable(u"dbus-launch"_s).isEmpty(),
             "dbus-launch is not installed (scripts/setup.sh --tests installs it)");
@@ -230,8 +231,6 @@ void tst_run_state::leaves_nothing_however_it_ends()
         = processes_carrying("VALDREMO_TEST_CHOOSE=" + file.toLocal8Bit());
     QVERIFY2(
         still_running.isEmpty(), qPrintable(u"still running: "_s + still_running.join(u", "_s)));
-    bus.kill();
-    bus.waitForFinished();
 }
 
 void tst_run_state_child_runs::run_until_ended()

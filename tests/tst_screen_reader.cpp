@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "expected_texts.h"
 #include "fixture_files.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,17 @@ namespace {
 const QString screen_reader_user = u"valdremo-screen-reader"_s;
 // Orca 43 says "push button", Orca 48 "button"; Orca 48 ends fewer utterances with a period.
 const QString button = u" (push )?button\\.?"_s;
+
+// Text as Orca speaks it, maybe with a period; and as its status bar command reads the line.
+QString said(const QString &text)
+{
+    return QRegularExpression::escape(text) + u"\\.?"_s;
+}
+
+QString read_from_status_bar(const QString &text)
+{
+    return QRegularExpression::escape(text) + u" status ?bar\\.?"_s;
+}
 
 QString last_lines(const QString &path, int count)
 {
@@ -120,9 +132,9 @@ void tst_screen_reader::initTestCase()
             u"--reuid="_s + screen_reader_user, u"--regid="_s + screen_reader_user,
             u"--init-groups"_s, u"env"_s, u"-i"_s }
             + environment
-            + QStringList { u"bash"_s, QStringLiteral(VALDREMO_SCREEN_READER_SESSION),
-                folder->path(), QStringLiteral(VALDREMO_EXECUTABLE),
-                QStringLiteral(VALDREMO_SESSION_BUS_CONFIG) });
+            + QStringList { u"bash"_s, QString::fromUtf8(VALDREMO_SCREEN_READER_SESSION),
+                folder->path(), QString::fromUtf8(VALDREMO_EXECUTABLE),
+                QString::fromUtf8(VALDREMO_SESSION_BUS_CONFIG) });
     QVERIFY2(session.waitForStarted(), qPrintable(session.errorString()));
     // The X pointer rests in a corner, where no window is.
     QCOMPARE(run_xdotool({ u"mousemove"_s, u"1279"_s, u"1023"_s }), QString());
@@ -192,36 +204,36 @@ void tst_screen_reader::speaks_each_step_data()
         << QStringList {};
     // The path is typed, as the user would, then accepted by the dialog's default button.
     QTest::newRow("a file selected")
-        << chosen_path << u"Return"_s << QStringList { u"Fichier sélectionné: Relevé\\.pdf\\.?"_s }
-        << QStringList {};
+        << chosen_path << u"Return"_s
+        << QStringList { said(expected_text::file_selected(u"Relevé.pdf"_s)) } << QStringList {};
     QTest::newRow("Orca's status bar command, after the dialog")
         << QString() << u"Insert+KP_Enter Insert+KP_Enter"_s
-        << QStringList { u"Fichier sélectionné: Relevé\\.pdf status ?bar\\.?"_s } << QStringList {};
-    QTest::newRow("the name copied") << QString() << u"Tab Tab Tab Tab space"_s
-                                     << QStringList { u"Copier le nom"_s + button,
-                                            u"Nom du fichier copié dans le presse-papier\\.?"_s }
-                                     << QStringList {};
+        << QStringList { read_from_status_bar(expected_text::file_selected(u"Relevé.pdf"_s)) }
+        << QStringList {};
+    QTest::newRow("the name copied")
+        << QString() << u"Tab Tab Tab Tab space"_s
+        << QStringList { u"Copier le nom"_s + button, said(expected_text::name_copied()) }
+        << QStringList {};
     QTest::newRow("Orca's status bar command, after the copy")
         << QString() << u"Insert+KP_Enter Insert+KP_Enter"_s
-        << QStringList { u"Nom du fichier copié dans le presse-papier status ?bar\\.?"_s }
+        << QStringList { read_from_status_bar(expected_text::name_copied()) } << QStringList {};
+    QTest::newRow("the path copied")
+        << QString() << u"Tab space"_s
+        << QStringList { u"Copier le chemin"_s + button, said(expected_text::path_copied()) }
         << QStringList {};
-    QTest::newRow("the path copied") << QString() << u"Tab space"_s
-                                     << QStringList { u"Copier le chemin"_s + button,
-                                            u"Chemin du fichier copié dans le presse-papier\\.?"_s }
-                                     << QStringList {};
     QTest::newRow("cleared") << QString() << u"Tab space"_s
                              << QStringList { u"Effacer"_s + button,
-                                    u"Informations effacées\\.?"_s }
+                                    said(expected_text::cleared()) }
                              << QStringList {};
     // A refused copy changes no status: the warning box alone speaks.
     QTest::newRow("a copy with nothing shown")
         << QString() << u"shift+Tab shift+Tab space"_s
         << QStringList { u"Copier le nom"_s + button, u"alert Attention\\.?"_s,
                u"Aucun fichier sélectionné\\.?"_s, u"OK"_s + button }
-        << QStringList { u"Informations effacées\\.?"_s };
+        << QStringList { said(expected_text::cleared()) };
     QTest::newRow("the warning closed")
         << QString() << u"Return"_s << QStringList { u"Copier le nom"_s + button }
-        << QStringList { u"Informations effacées\\.?"_s };
+        << QStringList { said(expected_text::cleared()) };
 }
 
 void tst_screen_reader::speaks_each_step()

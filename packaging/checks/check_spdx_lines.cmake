@@ -6,6 +6,10 @@ file(GLOB_RECURSE sources LIST_DIRECTORIES false
     "${SOURCE_DIR}/src/*" "${SOURCE_DIR}/tests/*" "${SOURCE_DIR}/bench/*"
     "${SOURCE_DIR}/scripts/*" "${SOURCE_DIR}/packaging/*" "${SOURCE_DIR}/cmake/*")
 list(APPEND sources "${SOURCE_DIR}/debian/rules")
+# The package's as-installed test and its programs; its control file is dpkg's format.
+file(GLOB debian_tests LIST_DIRECTORIES false "${SOURCE_DIR}/debian/tests/*")
+list(FILTER debian_tests EXCLUDE REGEX "/control$")
+list(APPEND sources ${debian_tests})
 list(APPEND sources "${SOURCE_DIR}/CMakeLists.txt" "${SOURCE_DIR}/.ci/run")
 # Python's caches are the interpreter's, not sources.
 list(FILTER sources EXCLUDE REGEX "/__pycache__/")

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
-# Runs check_debian_version.cmake on changelogs whose newest entry carries each version below, as
-# Debian's own tools write them, and expects it to accept or refuse each: a rebuild of the
+# Runs check_changelog_version.cmake on Debian changelogs whose newest entry carries each version
+# below, as Debian's own tools write them, and expects it to accept or refuse each: a rebuild of the
 # project's version builds under any Debian revision, and another upstream version never does.
-# Usage: cmake -DVERSION=X.Y.Z -DWORK_DIR=... -P check_debian_version_test.cmake
+# Usage: cmake -DVERSION=X.Y.Z -DWORK_DIR=... -P check_changelog_version_test.cmake
 cmake_minimum_required(VERSION 3.25)
 set(accepted_versions
     "${VERSION}-1"              # the tree as committed
@@ -40,7 +40,7 @@ foreach(expected IN ITEMS accepted refused)
             " -- Les auteurs de Valdremo <auteurs@valdremo.invalid>  Mon, 21 Dec 2026 22:30:00 +0000\n")
         execute_process(
             COMMAND ${CMAKE_COMMAND} -DCHANGELOG=${changelog} -DVERSION=${VERSION}
-                -P ${CMAKE_CURRENT_LIST_DIR}/check_debian_version.cmake
+                -P ${CMAKE_CURRENT_LIST_DIR}/check_changelog_version.cmake
             RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
         string(STRIP "${output}" output)
         string(REPLACE ";" "," output "${output}")
@@ -55,5 +55,5 @@ foreach(expected IN ITEMS accepted refused)
 endforeach()
 if(faults)
     list(JOIN faults "\n  " listed)
-    message(FATAL_ERROR "check_debian_version.cmake:\n  ${listed}")
+    message(FATAL_ERROR "check_changelog_version.cmake:\n  ${listed}")
 endif()
