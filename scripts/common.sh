@@ -5,6 +5,9 @@
 #                           root_command is what it puts before COMMAND (empty, or sudo), for a
 #                           command whose process id the caller needs
 #   os_release FIELD        a field of /etc/os-release, unquoted (VERSION_ID, VERSION_CODENAME)
+#   debian_site SUFFIX      the site of the Debian archive that this machine's apt sources name
+#                           for its release with SUFFIX ("" or -security), never a host written
+#                           here; empty where they name none
 #   apt_get ARGUMENT...     apt-get as root, quiet, its chatter shown only when it fails; while
 #                           another apt holds apt's or dpkg's lock (unattended upgrades on a new
 #                           machine, say), it says so and waits for it, up to ten minutes
@@ -20,6 +23,14 @@ as_root() {
 
 os_release() { # FIELD
     sed -n "s/^$1=\"\?\([^\"]*\)\"\?$/\1/p" /etc/os-release
+}
+
+debian_site() { # SUFFIX
+    local codename
+    codename=$(os_release VERSION_CODENAME)
+    # shellcheck disable=SC2016 # apt's own placeholders, which apt fills in
+    apt-get indextargets --format '$(SITE) $(RELEASE)' 'Created-By: Packages' \
+        | awk -v release="$codename$1" '$2 == release { print $1; exit }'
 }
 
 apt_get() { # ARGUMENT...

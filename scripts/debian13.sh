@@ -30,15 +30,8 @@ scripts/setup.sh --debian13
 
 # The archive and its security updates as this machine's sources name them, never a host
 # written here.
-site_of() { # RELEASE_SUFFIX
-    local codename
-    codename=$(os_release VERSION_CODENAME)
-    # shellcheck disable=SC2016 # apt's own placeholders, which apt fills in
-    apt-get indextargets --format '$(SITE) $(RELEASE)' 'Created-By: Packages' \
-        | awk -v release="$codename$1" '$2 == release { print $1; exit }'
-}
-archive=$(site_of "")
-security=$(site_of -security)
+archive=$(debian_site "")
+security=$(debian_site -security)
 [[ -n "$archive" ]] || { echo "error: the apt sources name no Debian archive" >&2; exit 1; }
 
 # What the root was made from: the suite, the archive and the package lists, which are
