@@ -25,7 +25,7 @@ user_home=/home/camille
 chosen=$user_home/Documents/$file_name
 
 source scripts/own_xvfb.sh
-source scripts/wine_prefix.sh
+source packaging/windows/wine_prefix.sh
 program_pid=
 stop_all() {
     [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null
@@ -101,7 +101,7 @@ if [[ -z "${VALDREMO_QT_MINGW:-}" ]]; then
     exit 0
 fi
 echo "== Windows"
-scripts/windows.sh deploy >/dev/null
+packaging/windows/windows.sh deploy >/dev/null
 use_wine_prefix "$work/wine-prefix"
 register_fonts
 restart_wine

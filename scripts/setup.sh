@@ -3,8 +3,8 @@
 # Installs from Debian's packages what building and running need, and with one option more:
 #   --tests        what the tests and the Debian package's build and checks need
 #   --windows      what the Windows build and Wine need
-#   --debian13     what makes the Debian 13 root of scripts/debian13.sh
-#   --release      what scripts/release.sh and its test need beside the packages' builds
+#   --debian13     what makes the Debian 13 root of packaging/debian/debian13.sh
+#   --release      what packaging/release/release.sh and its test need beside the packages' builds
 #   --screenshots  what scripts/screenshots.sh needs beside the Windows build's
 # Does nothing slow when everything is already there. Runs as root or via sudo.
 set -euo pipefail

@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Installs what is missing, then: checks the code with clang-format, the scripts with shellcheck
 # and pyflakes and the code with clang-tidy; runs the whole test suite in a build with AddressSanitizer and
-# UndefinedBehaviorSanitizer; runs the Windows leg (scripts/windows.sh) when VALDREMO_QT_MINGW
+# UndefinedBehaviorSanitizer; runs the Windows leg (packaging/windows/windows.sh) when VALDREMO_QT_MINGW
 # is set; runs the suite in the normal build, with warnings as errors throughout; and last builds
-# and checks the Debian package of this machine's release (scripts/debian-package.sh).
+# and checks the Debian package of this machine's release (packaging/debian/debian-package.sh).
 set -euo pipefail
 shopt -s nullglob
 cd "$(dirname "$0")/.."
@@ -42,8 +42,8 @@ in_desktop_session() { # gnome|kde COMMAND...
 echo "== Formatting (clang-format), static analysis (shellcheck, pyflakes, clang-tidy)"
 sources=(src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp bench/*.h)
 clang-format --dry-run --Werror "${sources[@]}"
-shellcheck scripts/*.sh tests/*.sh .ci/run debian/tests/smoke
-pyflakes3 scripts/*.py packaging/*.py packaging/checks/*.py debian/tests/*.py
+shellcheck scripts/*.sh packaging/*/*.sh tests/*.sh .ci/run debian/tests/smoke
+pyflakes3 packaging/*/*.py debian/tests/*.py
 cmake --preset tests "${ccache_launcher[@]}" >/dev/null
 cmake --build build/tests -j "$jobs"
 # Every file that this build compiles from src/: the program with each release's clang-tidy, the
@@ -61,7 +61,7 @@ in_desktop_session gnome ctest --test-dir build/sanitize --output-on-failure -j 
 
 if [[ -n "${VALDREMO_QT_MINGW:-}" ]]; then
     windows_start=$SECONDS
-    scripts/windows.sh
+    packaging/windows/windows.sh
     echo "== Windows leg took $((SECONDS - windows_start)) s"
 else
     echo "== Windows leg skipped: VALDREMO_QT_MINGW names no Qt for MinGW (folder or .tar.zst)"
@@ -72,5 +72,5 @@ in_desktop_session kde ctest --test-dir build/tests --output-on-failure -j "$job
 
 # Built from the committed files only: the package is what a release would publish.
 package_start=$SECONDS
-scripts/debian-package.sh --check
+packaging/debian/debian-package.sh --check
 echo "== Debian package took $((SECONDS - package_start)) s"

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Proves that scripts/release.sh refuses to ship a stale Qt: with a Qt for MinGW whose record of
+# Proves that packaging/release/release.sh refuses to ship a stale Qt: with a Qt for MinGW whose record of
 # its source (patches/applied-fixes.txt) names an upload of qt6-base older than the one that it
 # was built from, the Debian 13 root's real apt finds a newer one in trixie, and the release
 # stops, naming both and what to do, and makes nothing; with VALDREMO_RELEASE_STALE_QT's reason,
-# it releases and says so. Run by scripts/release-test.sh, on the packages and key of its run.
-# Usage: scripts/release-stale-qt-test.sh WORK PACKAGES RELEASE_KEY
+# it releases and says so. Run by packaging/release/release-test.sh, on the packages and key of its run.
+# Usage: packaging/release/release-stale-qt-test.sh WORK PACKAGES RELEASE_KEY
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 work=${1:?a work folder}/stale-qt
 packages=$(realpath "${2:?the packages folder}")
 key=$(realpath "${3:?the release key}")
@@ -25,15 +25,15 @@ for part in bin plugins sbom licenses; do
     ln -s "$qt/$part" "$work/qt/qt6-mingw/$part"
 done
 cp -r "$qt/patches" "$work/qt/qt6-mingw/patches"
-built=$(/usr/bin/python3 packaging/qt_extra_fixes.py "$qt" source-version)
+built=$(/usr/bin/python3 packaging/windows/qt_extra_fixes.py "$qt" source-version)
 sed -i "0,/${built//./\\.}/s//$built~older/" "$work/qt/qt6-mingw/patches/applied-fixes.txt"
-faked=$(/usr/bin/python3 packaging/qt_extra_fixes.py "$work/qt/qt6-mingw" source-version)
+faked=$(/usr/bin/python3 packaging/windows/qt_extra_fixes.py "$work/qt/qt6-mingw" source-version)
 [[ "$faked" == "$built~older" ]] || fail "the record names $faked, not $built~older"
 
 release() { # OUT
     VALDREMO_QT_MINGW=$work/qt VALDREMO_RELEASE_KEY=$key \
         VALDREMO_DOWNLOAD_URL=https://downloads.valdremo.invalid/valdremo \
-        scripts/release.sh --out "$1" --packages "$packages" >"$1.log" 2>&1
+        packaging/release/release.sh --out "$1" --packages "$packages" >"$1.log" 2>&1
 }
 
 echo "== Release: refused with a Qt built from qt6-base $faked"

@@ -1,14 +1,14 @@
 # SPDX-License-Identifier: MIT
 # Builds the Windows Installer package of a deployed folder with wixl (Debian's msitools), from
-# packaging/valdremo.wxs and the file list that wixl-heat makes of the folder:
-#   cmake -DPACKAGE=TREE/msi-package.cmake -DSTAGE=DIR -DOUTPUT=FILE.msi -P cmake/build_msi.cmake
+# packaging/windows/valdremo.wxs and the file list that wixl-heat makes of the folder:
+#   cmake -DPACKAGE=TREE/msi-package.cmake -DSTAGE=DIR -DOUTPUT=FILE.msi -P packaging/windows/build_msi.cmake
 # PACKAGE is the file that the Windows build tree holds: the version, the UpgradeCode and the
 # tree's SOURCE_DATE_EPOCH. A test may give another version with -DVERSION.
 # The same folder gives the same bytes, wherever it lies and whenever it is packed: the codes are
 # derived from what they stand for, and the times are those the tree's binaries carry.
 cmake_minimum_required(VERSION 3.25)
 
-set(valdremo_wxs ${CMAKE_CURRENT_LIST_DIR}/../packaging/valdremo.wxs)
+set(valdremo_wxs ${CMAKE_CURRENT_LIST_DIR}/../packaging/windows/valdremo.wxs)
 if(DEFINED VERSION)
     set(given_version ${VERSION})
 endif()

@@ -7,11 +7,11 @@
 #   VALDREMO_SIGN_PKCS12         the certificate and its key, a PKCS#12 file (.pfx, .p12)
 #   VALDREMO_SIGN_PASSWORD_FILE  a file holding its password
 #   VALDREMO_SIGN_TIMESTAMP_URL  an RFC 3161 time-stamping server (optional)
-# Run by scripts/windows.sh and its signing test. Fails, leaving no package behind, when a
+# Run by packaging/windows/windows.sh and its signing test. Fails, leaving no package behind, when a
 # signature cannot be made.
-# Usage: scripts/windows-deploy.sh BUILD_TREE OUTPUT_DIR
+# Usage: packaging/windows/windows-deploy.sh BUILD_TREE OUTPUT_DIR
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 tree=$(realpath "$1")
 output=$(realpath -m "$2")
 version=$(<"$tree/version")
@@ -86,7 +86,7 @@ cp -a "$folder" "$stage"
 (cd "$output/zip-stage" && find "Valdremo-$version-windows-x64" -print | LC_ALL=C sort \
     | TZ=UTC zip -X -q -@ "$zip")
 rm -rf "$output/zip-stage"
-cmake -DPACKAGE="$tree/msi-package.cmake" -DSTAGE="$folder" -DOUTPUT="$msi" -P cmake/build_msi.cmake
+cmake -DPACKAGE="$tree/msi-package.cmake" -DSTAGE="$folder" -DOUTPUT="$msi" -P packaging/windows/build_msi.cmake
 if [[ -n "$signing" ]]; then
     sign "$msi"
 fi

@@ -10,10 +10,10 @@
 #   - For Debian 12: the Standards-Version that its lintian knows (4.6.2), and none of the
 #     lintian overrides that only Debian 13's tools call for (the paragraphs of
 #     debian/valdremo.lintian-overrides that say "Debian 13").
-# Usage: scripts/debian-rebuild.sh 12|13 [FOLDER]   (FOLDER holds debian/; this checkout's by default)
+# Usage: packaging/debian/debian-rebuild.sh 12|13 [FOLDER]   (FOLDER holds debian/; this checkout's by default)
 set -euo pipefail
 release=${1:?the Debian release: 12 or 13}
-folder=${2:-$(dirname "$0")/..}
+folder=${2:-$(dirname "$0")/../..}
 debian=$folder/debian
 case $release in
 12) suite=bookworm ;;

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Proves scripts/release.sh on what the test command built, with a release key made for the run
+# Proves packaging/release/release.sh on what the test command built, with a release key made for the run
 # (Ed25519, in a keyring of the run's own) and the packages signed with the signing test's
 # certificate: an older release, then this one published over it (--previous), then a next one
 # over that, after a change of key (below). Then it checks
 # the release as its users meet it: the checksums and their signature (sha256sum, gpgv), the
 # Windows Package Manager's manifests against their schemas and the files, and the apt
 # repository, served on 127.0.0.1 by a server of the run's own, on Debian 12 here and on Debian
-# 13 in its root (scripts/apt-repository-test.sh): install, upgrade, two refusals, purge; and a
-# Debian 12 machine with Valdremo upgraded to Debian 13 (scripts/debian-upgrade-test.sh).
-# Run by .ci/run after scripts/debian13.sh and scripts/test.sh with the Windows leg. Runs as root.
+# 13 in its root (packaging/debian/apt-repository-test.sh): install, upgrade, two refusals, purge; and a
+# Debian 12 machine with Valdremo upgraded to Debian 13 (packaging/debian/debian-upgrade-test.sh).
+# Run by .ci/run after packaging/debian/debian13.sh and scripts/test.sh with the Windows leg. Runs as root.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 scripts/setup.sh --release
 work=$PWD/build/release-test
 root_build=${VALDREMO_DEBIAN13_WORK:-/var/cache/valdremo/debian13}/root/valdremo/build
@@ -65,7 +65,7 @@ cp build/debian/older/*.deb "$root_build"/debian/older/*.deb "$work/older-packag
 download_url=https://downloads.valdremo.invalid/valdremo
 # A change of key: the older release is signed by the first key, and its keyring package carries
 # that key alone; this release is still signed by it, and its keyring package (built by
-# scripts/release.sh) carries the next key too; the next release is signed by the next key
+# packaging/release/release.sh) carries the next key too; the next release is signed by the next key
 # alone, and its keyring package carries that one only. A user who installed the older one
 # reaches the next one with `apt-get update && apt-get upgrade` alone.
 # The next release's Debian packages are this one's, repacked under a newer version, as the
@@ -76,7 +76,7 @@ for package in "$work/packages"/valdremo_*.deb "$work/older-packages"/valdremo_*
     release_version=$(dpkg-deb -f "$package" Version)
     debian_release=${release_version##*deb}
     if [[ "$package" == "$work/older-packages"/* ]]; then
-        scripts/debian-keyring-package.sh "$debian_release" "$work/keyring.pub.asc" \
+        packaging/debian/debian-keyring-package.sh "$debian_release" "$work/keyring.pub.asc" \
             "$download_url" "$work/older-packages" "${release_version/+deb/~deb}" >/dev/null
         continue
     fi
@@ -86,15 +86,15 @@ for package in "$work/packages"/valdremo_*.deb "$work/older-packages"/valdremo_*
     dpkg-deb --root-owner-group --build "$work/next-tree" \
         "$work/next-packages/valdremo_${next_version}_amd64.deb" >/dev/null
     rm -rf "$work/next-tree"
-    scripts/debian-keyring-package.sh "$debian_release" "$work/next-keyring.pub.asc" \
+    packaging/debian/debian-keyring-package.sh "$debian_release" "$work/next-keyring.pub.asc" \
         "$download_url" "$work/next-packages" "$next_version" >/dev/null
 done
 
 release() { # OUT PACKAGES RELEASE_KEY RELEASE_OPTION...
     VALDREMO_QT_MINGW=$PWD/build/windows/qt VALDREMO_RELEASE_KEY=$3 \
         VALDREMO_DOWNLOAD_URL=$download_url \
-        scripts/release.sh --out "$1" --packages "$2" "${@:4}" >"$work/${1##*/}.log" 2>&1 \
-        || { cat "$work/${1##*/}.log" >&2; fail "scripts/release.sh --out ${1##*/} failed"; }
+        packaging/release/release.sh --out "$1" --packages "$2" "${@:4}" >"$work/${1##*/}.log" 2>&1 \
+        || { cat "$work/${1##*/}.log" >&2; fail "packaging/release/release.sh --out ${1##*/} failed"; }
 }
 release_start=$SECONDS
 release "$work/served/older" "$work/older-packages" "$work/release-key.asc"
@@ -136,12 +136,12 @@ echo "lintian: no tag on the keyring packages"
 
 echo "== Release: the bills of materials, against SPDX 2.3's schema and the packages"
 spdx_schema=$(realpath ../shared/spdx-schema/2.3/spdx-schema.json)
-/usr/bin/python3 packaging/checks/check_release_sbom.py "$current" "$spdx_schema"
-/usr/bin/python3 packaging/checks/check_release_sbom_test.py "$current" "$spdx_schema"
-scripts/release-stale-qt-test.sh "$work" "$work/packages" "$work/release-key.asc"
+/usr/bin/python3 packaging/release/check_release_sbom.py "$current" "$spdx_schema"
+/usr/bin/python3 packaging/release/check_release_sbom_test.py "$current" "$spdx_schema"
+packaging/release/release-stale-qt-test.sh "$work" "$work/packages" "$work/release-key.asc"
 
 echo "== Release: the Windows Package Manager's manifests"
-/usr/bin/python3 packaging/checks/check_winget_manifests.py "$current/winget" "$schemas" "$current"
+/usr/bin/python3 packaging/release/check_winget_manifests.py "$current/winget" "$schemas" "$current"
 
 # Two releases that apt must refuse: one whose Packages (and its by-hash copies) was altered
 # after signing, and one whose Release another key signed.
@@ -184,8 +184,8 @@ done
 address=http://127.0.0.1:$port
 
 apt_start=$SECONDS
-scripts/apt-repository-test.sh "$address" build/debian/valdremo_*~deb12.dsc
-scripts/debian13.sh apt-repository-test "$address"
+packaging/debian/apt-repository-test.sh "$address" build/debian/valdremo_*~deb12.dsc
+packaging/debian/debian13.sh apt-repository-test "$address"
 echo "== Release: apt on both releases took $((SECONDS - apt_start)) s"
 # A Debian 12 machine with Valdremo upgraded to Debian 13, with Valdremo's source switched.
-scripts/debian-upgrade-test.sh "$address"
+packaging/debian/debian-upgrade-test.sh "$address"

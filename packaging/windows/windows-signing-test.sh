@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Proves the signing path of scripts/windows-deploy.sh with a code-signing certificate made for
+# Proves the signing path of packaging/windows/windows-deploy.sh with a code-signing certificate made for
 # this run (self-signed, "CN=Valdremo Test Signing", with a random password in a file) and a
 # time-stamping server of its own on the loopback address: the program in the deployed folder,
 # in the ZIP and as the MSI installs it is the same signed and time-stamped file, the MSI is
 # signed and time-stamped too, a changed byte breaks the signature, Windows' own WinVerifyTrust
 # reads the signatures, and a wrong password stops the deployment and leaves no package behind.
-# Run by scripts/windows.sh after the unsigned deployment and the installer test, with its X
+# Run by packaging/windows/windows.sh after the unsigned deployment and the installer test, with its X
 # server up; needs windows_trust_check.exe.
-# Usage: scripts/windows-signing-test.sh BUILD_DIR
+# Usage: packaging/windows/windows-signing-test.sh BUILD_DIR
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source scripts/wine_prefix.sh
+cd "$(dirname "$0")/../.."
+source packaging/windows/wine_prefix.sh
 build=$(realpath "$1")
 version=$(<"$build/tree/version")
 work=$build/signing-test
@@ -66,7 +66,7 @@ ess_cert_id_alg = sha256
 EOF
 )
 # It answers the two queries of one signed deployment, the program's and the MSI's, then ends.
-python3 packaging/checks/timestamp_server.py "$work/tsa/openssl-ts.cnf" 2 >"$work/tsa/address" &
+python3 packaging/windows/timestamp_server.py "$work/tsa/openssl-ts.cnf" 2 >"$work/tsa/address" &
 timestamp_server=$!
 for _ in $(seq 50); do
     [[ -s "$work/tsa/address" ]] && break
@@ -79,7 +79,7 @@ echo "== Signing: a wrong password stops the deployment and leaves nothing behin
 openssl rand -hex 32 >"$work/wrong-password"
 status=0
 VALDREMO_SIGN_PKCS12=$work/certificate.pfx VALDREMO_SIGN_PASSWORD_FILE=$work/wrong-password \
-    scripts/windows-deploy.sh "$build/tree" "$work/refused" >"$work/refused.log" 2>&1 \
+    packaging/windows/windows-deploy.sh "$build/tree" "$work/refused" >"$work/refused.log" 2>&1 \
     || status=$?
 ((status != 0)) || fail "a wrong password was taken"
 grep -q "could not be signed" "$work/refused.log" || fail "no clear message for a wrong password"
@@ -88,7 +88,7 @@ grep -q "could not be signed" "$work/refused.log" || fail "no clear message for 
 echo "== Signing: deployed folder, ZIP and MSI signed with it, time-stamped"
 VALDREMO_SIGN_PKCS12=$work/certificate.pfx VALDREMO_SIGN_PASSWORD_FILE=$work/password \
     VALDREMO_SIGN_TIMESTAMP_URL=$timestamp_url \
-    scripts/windows-deploy.sh "$build/tree" "$signed"
+    packaging/windows/windows-deploy.sh "$build/tree" "$signed"
 
 # osslsigncode's verdict, with the run's certificates as the only trusted roots.
 verify() { # FILE
@@ -123,7 +123,7 @@ osslsigncode remove-signature -in "$signed/Valdremo/$program" -out "$work/signat
 cmp -s "$work/signature-removed.exe" "$build/Valdremo/$program" \
     || fail "the signed program without its signature is not the unsigned program"
 cmake -DPACKAGE="$build/tree/msi-package.cmake" -DSTAGE="$signed/Valdremo" \
-    -DOUTPUT="$work/unsigned.msi" -P cmake/build_msi.cmake
+    -DOUTPUT="$work/unsigned.msi" -P packaging/windows/build_msi.cmake
 mkdir -p "$work/dump/unsigned" "$work/dump/signed"
 msidump -t -s -d "$work/dump/unsigned" "$work/unsigned.msi" >/dev/null
 msidump -t -s -d "$work/dump/signed" "$signed/$msi_name" >/dev/null

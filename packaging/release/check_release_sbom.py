@@ -18,7 +18,7 @@ from pathlib import Path
 import jsonschema
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+sys.path.insert(0, str(Path(__file__).resolve().parent))
 from release_sbom import package_files, relations  # noqa: E402
 
 PACKAGES = ("*-windows-x64.msi", "*-windows-x64.zip", "*.deb")

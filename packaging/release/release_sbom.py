@@ -33,7 +33,8 @@ from datetime import datetime, timezone
 from pathlib import Path, PurePosixPath
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, str(Path(__file__).resolve().parent))
+# The Windows package's readers of Qt's bill of materials, its fixes and the version resource.
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "windows"))
 from qt_bill_of_materials import read_bill  # noqa: E402
 from qt_extra_fixes import FIXES_FOLDER, read_list  # noqa: E402
 import windows_version_resource  # noqa: E402

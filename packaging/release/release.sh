@@ -8,10 +8,10 @@
 #   apt/: a signed apt repository for bookworm and trixie (dists/, one pool/ that keeps every
 #     earlier version), the public key valdremo.asc, and a deb822 .sources file per release;
 #   winget/: the Windows Package Manager's manifests, in the community repository's layout.
-#   PACKAGE.spdx.json for each package: its SPDX 2.3 bill of materials (packaging/release_sbom.py),
+#   PACKAGE.spdx.json for each package: its SPDX 2.3 bill of materials (packaging/release/release_sbom.py),
 #     listed in SHA256SUMS. The release is refused when the Windows packages' Qt is built from an
-#     older qt6-base than trixie's newest (scripts/release_qt.sh).
-# Usage: scripts/release.sh --out DIR [--previous DIR] [--packages FOLDER]
+#     older qt6-base than trixie's newest (packaging/release/release_qt.sh).
+# Usage: packaging/release/release.sh --out DIR [--previous DIR] [--packages FOLDER]
 #   --previous DIR     the previous release's folder: its apt pool and by-hash files are kept
 #   --packages FOLDER  the four packages as the test command leaves them, instead of building
 #                      them here (the Windows leg, this machine's Debian 12, the Debian 13 root);
@@ -23,16 +23,16 @@
 #   VALDREMO_ARCHIVE_KEYS   the armored public keys that the keyring packages carry, where they
 #                           are built here: the signing key's by default; during a change of key,
 #                           the old one's and the new one's
-#   VALDREMO_QT_MINGW       the Qt for MinGW that the Windows packages carry, as scripts/windows.sh
+#   VALDREMO_QT_MINGW       the Qt for MinGW that the Windows packages carry, as packaging/windows/windows.sh
 #                           takes it; the code-signing variables too, where the packages are
 #                           built here
-#   VALDREMO_DEBIAN13_WORK  the folder of scripts/debian13.sh's root, whose apt says which qt6-base
+#   VALDREMO_DEBIAN13_WORK  the folder of packaging/debian/debian13.sh's root, whose apt says which qt6-base
 #                           is trixie's newest
 #   VALDREMO_RELEASE_STALE_QT  the reason to release all the same with a Qt built from an older
 #                           qt6-base (an urgent fix): the release says so
 # The same commit and inputs give the same bytes, signatures aside.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 project=$PWD
 
 fail() {
@@ -69,13 +69,13 @@ if [[ -z "$packages" ]]; then
     packages=$project/build/release-packages
     rm -rf "$packages"
     mkdir -p "$packages"
-    scripts/windows.sh deploy
+    packaging/windows/windows.sh deploy
     # The version as the build tree has it, not an earlier build's packages beside it.
     built=$(<build/windows/tree/version)
     cp build/windows/Valdremo-"$built"-windows-x64.{msi,zip} "$packages/"
-    scripts/debian-package.sh
+    packaging/debian/debian-package.sh
     cp build/debian/valdremo_"$built"-1~deb12_amd64.deb "$packages/"
-    scripts/debian13.sh package
+    packaging/debian/debian13.sh package
     cp build/debian13/valdremo_"$built"-1~deb13_amd64.deb "$packages/"
 fi
 files=()
@@ -87,7 +87,7 @@ for pattern in "Valdremo-*-windows-x64.msi" "Valdremo-*-windows-x64.zip" \
 done
 # The Qt that the Windows packages carry: built from trixie's newest qt6-base, and read for their
 # bills of materials.
-source scripts/release_qt.sh
+source packaging/release/release_qt.sh
 release_qt_folder "${VALDREMO_QT_MINGW:-}" "$project/build/release-qt"
 check_qt_source "$release_qt" "${VALDREMO_DEBIAN13_WORK:-/var/cache/valdremo/debian13}/root"
 # The release's version is the MSI's, as its name gives it; winget_manifests.py checks it against
@@ -124,7 +124,7 @@ for release in 12 13; do
         archive_keys=${VALDREMO_ARCHIVE_KEYS:-$keyring/release-key.asc}
         [[ -n "${VALDREMO_ARCHIVE_KEYS:-}" ]] \
             || gpg_run --export --armor --export-options export-minimal "$fingerprint" >"$archive_keys"
-        keyring_package=$(scripts/debian-keyring-package.sh "$release" "$archive_keys" "$url" \
+        keyring_package=$(packaging/debian/debian-keyring-package.sh "$release" "$archive_keys" "$url" \
             "$keyring/built")
         found=("${keyring_package##*/}")
         cp "$keyring_package" "$out/"
@@ -136,7 +136,7 @@ for release in 12 13; do
 done
 
 echo "== Bills of materials"
-/usr/bin/python3 packaging/release_sbom.py "$release_qt" "$url" "$out" "${files[@]}"
+/usr/bin/python3 packaging/release/release_sbom.py "$release_qt" "$url" "$out" "${files[@]}"
 sboms=("${files[@]/%/.spdx.json}")
 
 echo "== Checksums"
@@ -164,7 +164,7 @@ for release in bookworm:12 trixie:13; do
     # One pool for both: each suite lists the builds for its own release, every version kept,
     # in the order of their file names: ~debNN, and +debNN as 1.2.0 and earlier were numbered.
     (cd "$apt" && apt-ftparchive "${hashes[@]}" packages pool) \
-        | /usr/bin/python3 packaging/suite_packages.py "${release#*:}" >"$apt/$index/Packages"
+        | /usr/bin/python3 packaging/release/suite_packages.py "${release#*:}" >"$apt/$index/Packages"
     xz -9 --keep --threads=1 --force "$apt/$index/Packages"
     # Clients that read the indices while the next release is uploaded still find them by hash.
     if [[ -n "$previous" && -d "$previous/apt/$index/by-hash" ]]; then
@@ -201,7 +201,7 @@ EOF
 done
 
 echo "== Windows Package Manager manifests"
-/usr/bin/python3 packaging/winget_manifests.py "$version" "$out/${files[0]}" "$out/${files[1]}" \
+/usr/bin/python3 packaging/release/winget_manifests.py "$version" "$out/${files[0]}" "$out/${files[1]}" \
     "$url" "$out/winget"
 
 echo "== Release $version in $out"

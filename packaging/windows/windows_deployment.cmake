@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The deployed Windows folder: `cmake --install` puts in its prefix everything Valdremo.exe
 # needs to start on a Windows machine with nothing installed, with its notices
-# (cmake/windows_notices.cmake). scripts/windows-deploy.sh signs it when asked and packs it as a
-# ZIP and an MSI (cmake/build_msi.cmake).
+# (packaging/windows/windows_notices.cmake). packaging/windows/windows-deploy.sh signs it when asked and packs it as a
+# ZIP and an MSI (packaging/windows/build_msi.cmake).
 
 if(Qt6_VERSION VERSION_LESS 6.8)
     message(FATAL_ERROR "The Windows packages are built with Qt 6.8 or later, not ${Qt6_VERSION}")
@@ -37,7 +37,7 @@ set_target_properties(Valdremo PROPERTIES
     RULE_LAUNCH_LINK "${link_launcher}" LINK_DEPENDS ${source_date_epoch_file})
 
 # What the packaging scripts read from the build tree rather than spell again: the version, for
-# the packages' names, and the MSI's facts for cmake/build_msi.cmake, its times included. The
+# the packages' names, and the MSI's facts for packaging/windows/build_msi.cmake, its times included. The
 # UpgradeCode never changes: it is how a newer version finds the one installed, to replace it.
 set(VALDREMO_MSI_UPGRADE_CODE F0156176-A420-46DE-AB2C-81ABC8206E10)
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/version CONTENT "${PROJECT_VERSION}\n")

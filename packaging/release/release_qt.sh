@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# Sourced by scripts/release.sh, for the Qt for MinGW that the Windows packages carry:
+# Sourced by packaging/release/release.sh, for the Qt for MinGW that the Windows packages carry:
 #   release_qt_folder SETTING WORK   sets release_qt to the qt6-mingw folder of SETTING, which is
 #                                    VALDREMO_QT_MINGW's: a folder laid out as the archive
 #                                    unpacks, or the .tar.zst itself, whose parts that the
 #                                    release reads are unpacked into WORK
 #   check_qt_source QT_DIR ROOT      refuses the release (exit 1) when the apt of ROOT, the
-#                                    Debian 13 root of scripts/debian13.sh, knows a qt6-base in
+#                                    Debian 13 root of packaging/debian/debian13.sh, knows a qt6-base in
 #                                    trixie, trixie-updates or trixie-security newer than the
 #                                    one that QT_DIR records it was built from; with
 #                                    VALDREMO_RELEASE_STALE_QT set to a reason, it says so and
@@ -73,10 +73,10 @@ newest_trixie_qt6_base() { # ROOT
 
 check_qt_source() { # QT_DIR ROOT
     local qt_dir=$1 root=$2 built newest
-    built=$(/usr/bin/python3 packaging/qt_extra_fixes.py "$qt_dir" source-version) || exit 1
+    built=$(/usr/bin/python3 packaging/windows/qt_extra_fixes.py "$qt_dir" source-version) || exit 1
     [[ -d "$root/etc/apt" ]] || {
         echo "error: release: no Debian 13 root at $root, whose apt says which qt6-base is" \
-            "trixie's newest: make it with scripts/debian13.sh (VALDREMO_DEBIAN13_WORK names" \
+            "trixie's newest: make it with packaging/debian/debian13.sh (VALDREMO_DEBIAN13_WORK names" \
             "its folder)" >&2
         exit 1
     }

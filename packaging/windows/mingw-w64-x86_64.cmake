@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (posix threads). Chain-loaded by
-# Qt's own qt.toolchain.cmake of a Qt built for MinGW; see scripts/windows.sh.
+# Qt's own qt.toolchain.cmake of a Qt built for MinGW; see packaging/windows/windows.sh.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Builds Valdremo's Debian package for the Debian release of this machine, VERSION~debNN, from
 # the committed files only (`git archive HEAD`, or the tar that VALDREMO_COMMITTED_TREE names),
-# made that release's build by scripts/debian-rebuild.sh, as a user without root: the source
+# made that release's build by packaging/debian/debian-rebuild.sh, as a user without root: the source
 # package and the binary package, with the tests that need no display server. Puts them in
 # build/debian/.
 #
@@ -10,10 +10,10 @@
 # without RPATH or RUNPATH; lintian on the upload, experimental tags included; on Debian 13, the
 # committed tree itself, as Debian would build it, lintian-clean too; a second build of the same
 # version in the C locale, which must give the same bytes; and the package under the previous
-# release's version, in build/debian/older/, from which scripts/apt-repository-test.sh upgrades
+# release's version, in build/debian/older/, from which packaging/debian/apt-repository-test.sh upgrades
 # through the apt repository. Two runs at once take turns.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 source scripts/common.sh
 check=
 if [[ "${1:-}" == --check ]]; then
@@ -57,7 +57,7 @@ else
 fi
 # The tree as committed, which Debian would build, beside this release's build of it.
 cp -a "$work/tree" "$work/committed-tree"
-"$work/tree/scripts/debian-rebuild.sh" "$release" "$work/tree"
+"$work/tree/packaging/debian/debian-rebuild.sh" "$release" "$work/tree"
 [[ $EUID -ne 0 ]] || chown -R nobody:nogroup "$work"
 field() { dpkg-parsechangelog -l "$work/tree/debian/changelog" -S "$1"; }
 version=$(field Version)
@@ -179,7 +179,7 @@ done
 sha256sum "$work"/first/*.deb "$work"/second/*.deb | sed "s,$work/,,"
 
 # The version that an upgrade starts from, for the apt repository's test
-# (scripts/apt-repository-test.sh): the previous release, numbered as the project published
+# (packaging/debian/apt-repository-test.sh): the previous release, numbered as the project published
 # it, 1.2.0 and earlier as VERSION+debNN, later ones as VERSION~debNN. What an upgrade changes
 # is the version: the older one is this package, its files and metadata, repacked under that
 # version number.

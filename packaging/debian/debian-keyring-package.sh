@@ -2,14 +2,14 @@
 # SPDX-License-Identifier: MIT
 # Builds valdremo-archive-keyring, the package of the project's apt repository's keys and
 # source, for Debian 12 or 13, from the committed files (`git archive HEAD`): the tree made that
-# release's build by scripts/debian-rebuild.sh, then `dpkg-buildpackage --build=all` with the
+# release's build by packaging/debian/debian-rebuild.sh, then `dpkg-buildpackage --build=all` with the
 # build profile pkg.valdremo.archive-keyring, which builds nothing of the program. Puts the
 # .deb in FOLDER. VERSION, for a test, numbers the package otherwise than the tree does.
-# Usage: scripts/debian-keyring-package.sh 12|13 KEYS DOWNLOAD_URL FOLDER [VERSION]
+# Usage: packaging/debian/debian-keyring-package.sh 12|13 KEYS DOWNLOAD_URL FOLDER [VERSION]
 #   KEYS           a file of the armored OpenPGP public keys that the package carries
 #   DOWNLOAD_URL   the https address where the release is published; its apt/ is the repository
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 release=${1:?the Debian release: 12 or 13}
 keys=$(realpath "${2:?a file of armored public keys}")
 url=${3:?the address where the release is published}
@@ -19,7 +19,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/tree"
 git archive --format=tar HEAD | tar -C "$work/tree" -xf -
-scripts/debian-rebuild.sh "$release" "$work/tree" >/dev/null
+packaging/debian/debian-rebuild.sh "$release" "$work/tree" >/dev/null
 if [[ -n "$version" ]]; then
     sed -i "1s/^valdremo ([^)]*)/valdremo ($version)/" "$work/tree/debian/changelog"
 fi

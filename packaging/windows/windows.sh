@@ -6,13 +6,13 @@
 # Then it installs, upgrades and removes the MSI package under Wine (windows-installer-test.sh),
 # and proves the signing path with a certificate made for the run (windows-signing-test.sh).
 # Everything it makes, Wine prefixes included, stays in build/windows. Runs as root or via sudo.
-#   scripts/windows.sh          build, deploy, run the suite, the smoke run and the installer test
-#   scripts/windows.sh deploy   build and deploy only: build/windows/Valdremo, its ZIP and MSI
+#   packaging/windows/windows.sh          build, deploy, run the suite, the smoke run and the installer test
+#   packaging/windows/windows.sh deploy   build and deploy only: build/windows/Valdremo, its ZIP and MSI
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 source scripts/common.sh
 source scripts/own_xvfb.sh
-source scripts/wine_prefix.sh
+source packaging/windows/wine_prefix.sh
 root_dir=$PWD
 build=$root_dir/build/windows
 qt_setting=${VALDREMO_QT_MINGW:?set VALDREMO_QT_MINGW to a Qt for MinGW folder or .tar.zst}
@@ -75,7 +75,7 @@ build_tree "$build/tree" -DBUILD_TESTING=ON -DVALDREMO_BENCHMARKS=ON "${ccache_l
 
 echo "== Deployed folder, ZIP and MSI"
 version=$(<"$build/tree/version")
-scripts/windows-deploy.sh "$build/tree" "$build"
+packaging/windows/windows-deploy.sh "$build/tree" "$build"
 zip=$build/Valdremo-$version-windows-x64.zip
 msi=$build/Valdremo-$version-windows-x64.msi
 [[ "${1:-}" == deploy ]] && exit 0
@@ -92,7 +92,7 @@ sleep 1
     unset SOURCE_DATE_EPOCH
     rm -rf "$again"
     build_tree "$again/tree" -DBUILD_TESTING=OFF >/dev/null
-    scripts/windows-deploy.sh "$again/tree" "$again" >/dev/null
+    packaging/windows/windows-deploy.sh "$again/tree" "$again" >/dev/null
 )
 differences=$(diff -rq "$build/Valdremo" "$again/Valdremo" 2>&1 || true)
 for package in "${zip##*/}" "${msi##*/}"; do
@@ -150,13 +150,13 @@ mkdir -p "$unzipped"
 (cd "$unzipped" && cmake -E tar xf "$zip")
 for folder in "$build/Valdremo" "$unzipped/Valdremo-$version-windows-x64"; do
     wine "$build/tree/windows_notices_check.exe" "$(windows_path "$folder")" </dev/null
-    python3 packaging/checks/third_party_notices_check.py "$qt_dir" "$folder"
+    python3 packaging/windows/third_party_notices_check.py "$qt_dir" "$folder"
 done
 rm -rf "$unzipped"
 
 echo "== The notices check's own test: it refuses each kind of fault in the notices"
-python3 packaging/checks/third_party_notices_check_test.py "$qt_dir" "$build/Valdremo" -v
+python3 packaging/windows/third_party_notices_check_test.py "$qt_dir" "$build/Valdremo" -v
 stop_wine
 
-scripts/windows-installer-test.sh "$build" "$qt_dir"
-scripts/windows-signing-test.sh "$build"
+packaging/windows/windows-installer-test.sh "$build" "$qt_dir"
+packaging/windows/windows-signing-test.sh "$build"

@@ -20,16 +20,16 @@ set(VALDREMO_RELEASES "    ${VALDREMO_RELEASES}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 
 set(metainfo ${PROJECT_BINARY_DIR}/${VALDREMO_COMPONENT_ID}.metainfo.xml)
-configure_file(packaging/valdremo.metainfo.xml.in ${metainfo} @ONLY)
-configure_file(packaging/Valdremo.1.in ${PROJECT_BINARY_DIR}/man/Valdremo.1 @ONLY)
-configure_file(packaging/Valdremo.fr.1.in ${PROJECT_BINARY_DIR}/man/fr/Valdremo.1 @ONLY)
+configure_file(packaging/linux/valdremo.metainfo.xml.in ${metainfo} @ONLY)
+configure_file(packaging/linux/Valdremo.1.in ${PROJECT_BINARY_DIR}/man/Valdremo.1 @ONLY)
+configure_file(packaging/linux/Valdremo.fr.1.in ${PROJECT_BINARY_DIR}/man/fr/Valdremo.1 @ONLY)
 
 # The program installs no library of its own and takes Qt's where the system keeps them: the
 # installed program carries no RUNPATH, which would send the loader to the program's own folder
 # first (Debian Policy 10.2), whatever the prefix.
 set_target_properties(Valdremo PROPERTIES INSTALL_RPATH "")
 install(TARGETS Valdremo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES packaging/valdremo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES packaging/linux/valdremo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_BINARY_DIR}/man/Valdremo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_BINARY_DIR}/man/fr/Valdremo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man1)

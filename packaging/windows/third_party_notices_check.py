@@ -20,7 +20,7 @@ from pathlib import Path
 
 REPOSITORY = Path(__file__).resolve().parents[2]
 REPOSITORY_LICENCE = REPOSITORY / "LICENSE"
-sys.path.insert(0, str(REPOSITORY / "packaging"))
+sys.path.insert(0, str(Path(__file__).resolve().parent))
 from qt_bill_of_materials import licence_text, read_bill  # noqa: E402
 from qt_configuration import OFF, ON, SHIPPED_MODULES, WHOLE_BUILD, recorded_features  # noqa: E402
 from qt_extra_fixes import FIXES_FOLDER, LIST_NAME, list_path, read_list  # noqa: E402

@@ -10,13 +10,13 @@
 # namespace of their own, where no X server of this machine can be met. Runs as root or via
 # sudo. VALDREMO_DEBIAN13_WORK names another folder for the root, for a second checkout that
 # must not share it (two runs at once would each copy their project over the other's).
-#   scripts/debian13.sh                            the test command, as above
-#   scripts/debian13.sh package                    only the Debian package, into build/debian13/
-#   scripts/debian13.sh apt-repository-test URL    scripts/apt-repository-test.sh in the root,
+#   packaging/debian/debian13.sh                            the test command, as above
+#   packaging/debian/debian13.sh package                    only the Debian package, into build/debian13/
+#   packaging/debian/debian13.sh apt-repository-test URL    packaging/debian/apt-repository-test.sh in the root,
 #                                                  on the last run's builds, with this machine's
 #                                                  network, where URL's server runs
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 source scripts/common.sh
 if [[ $EUID -ne 0 ]]; then
     exec sudo "$0" "$@"
@@ -78,14 +78,14 @@ root_command() {
 }
 if [[ "${1:-}" == apt-repository-test ]]; then
     address=${2:?apt-repository-test needs the address of the served releases}
-    in_root bash -c "$(root_command "scripts/apt-repository-test.sh $address \
+    in_root bash -c "$(root_command "packaging/debian/apt-repository-test.sh $address \
         build/debian/valdremo_*~deb13.dsc")"
     exit 0
 fi
 echo "== Debian 13 root: packages"
 in_root bash -c "$(root_command 'scripts/setup.sh --tests')"
 if [[ "${1:-}" == package ]]; then
-    in_root --net bash -c "$(root_command 'scripts/debian-package.sh')"
+    in_root --net bash -c "$(root_command 'packaging/debian/debian-package.sh')"
     mkdir -p build/debian13
     cp "$root"/valdremo/build/debian/valdremo_*~deb13_amd64.deb build/debian13/
     exit 0

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs, upgrades and removes the MSI package under Wine, in a prefix of its own, and checks
-# what each step left, never an exit status alone. Run by scripts/windows.sh once the folder,
+# what each step left, never an exit status alone. Run by packaging/windows/windows.sh once the folder,
 # the ZIP and the MSI are built and its X server is up; needs windows_smoke_run.exe and
 # windows_notices_check.exe, and the Qt for MinGW's folder for the notices of the code it bundles.
-# Usage: scripts/windows-installer-test.sh BUILD_DIR QT_DIR
+# Usage: packaging/windows/windows-installer-test.sh BUILD_DIR QT_DIR
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source scripts/wine_prefix.sh
+cd "$(dirname "$0")/../.."
+source packaging/windows/wine_prefix.sh
 build=$(realpath "$1")
 qt_dir=$(realpath "$2")
 version=$(<"$build/tree/version")
@@ -113,7 +113,7 @@ msiexec /i "$(windows_path "$msi")" /qn
 check_installed "$default_folder" "$version"
 wine "$build/tree/windows_smoke_run.exe" 'C:\Program Files\Valdremo\Valdremo.exe' </dev/null
 wine "$build/tree/windows_notices_check.exe" 'C:\Program Files\Valdremo' </dev/null
-python3 packaging/checks/third_party_notices_check.py "$qt_dir" "$default_folder"
+python3 packaging/windows/third_party_notices_check.py "$qt_dir" "$default_folder"
 msiexec /x "$(windows_path "$msi")" /qn
 check_removed
 
@@ -122,7 +122,7 @@ older_stage=$(mktemp -d)
 cp -r "$deployed/." "$older_stage"
 echo "ancienne version" >"$older_stage/ancien.txt"
 cmake -DPACKAGE="$build/tree/msi-package.cmake" -DSTAGE="$older_stage" -DVERSION=$older_version \
-    -DOUTPUT="$build/Valdremo-$older_version-test.msi" -P cmake/build_msi.cmake
+    -DOUTPUT="$build/Valdremo-$older_version-test.msi" -P packaging/windows/build_msi.cmake
 rm -rf "$older_stage"
 older_msi=$build/Valdremo-$older_version-test.msi
 # shellcheck disable=SC1003 # a Windows folder, whose name ends in a backslash

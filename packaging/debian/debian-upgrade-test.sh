@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Upgrades a Debian 12 machine that has Valdremo to Debian 13, as its user does, from the release
-# that scripts/release-test.sh serves under BASE_URL: in a root that debootstrap made of bookworm,
+# that packaging/release/release-test.sh serves under BASE_URL: in a root that debootstrap made of bookworm,
 # the release's Debian 12 keyring package installed, then Valdremo from its apt repository's
 # bookworm suite; then Debian's own sources switched to trixie, with which apt would remove
 # Valdremo (Debian 12's build depends on Debian 12's Qt); then Valdremo's source switched too,
@@ -9,9 +9,9 @@
 # Valdremo's and its keyring's Debian 13 builds installed. The root is made anew for each run, from a
 # bookworm minbase kept in a tar beside the Debian 13 root (the folder VALDREMO_DEBIAN13_WORK
 # names), and its mounts live in a mount namespace of the run's own. Runs as root.
-# Usage: scripts/debian-upgrade-test.sh BASE_URL
+# Usage: packaging/debian/debian-upgrade-test.sh BASE_URL
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 source scripts/common.sh
 base=${1:?the address under which the releases are served}
 work=${VALDREMO_DEBIAN13_WORK:-/var/cache/valdremo/debian13}
@@ -49,7 +49,7 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 
 # What the user does, in the root. The .sources files are the release's own; their address is
 # this test's server's here.
-cp scripts/debian-upgrade-in-root.sh "$root/upgrade.sh"
+cp packaging/debian/debian-upgrade-in-root.sh "$root/upgrade.sh"
 unshare --mount --propagation private bash -c "$(printf \
     'mount -t proc proc %q/proc && mount --rbind /sys %q/sys && mount --rbind /dev %q/dev && exec chroot %q /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 bash /upgrade.sh %q' \
     "$root" "$root" "$root" "$root" "$base")"

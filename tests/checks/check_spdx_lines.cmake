@@ -4,7 +4,7 @@
 # Usage: cmake -DSOURCE_DIR=... -P check_spdx_lines.cmake
 file(GLOB_RECURSE sources LIST_DIRECTORIES false
     "${SOURCE_DIR}/src/*" "${SOURCE_DIR}/tests/*" "${SOURCE_DIR}/bench/*"
-    "${SOURCE_DIR}/scripts/*" "${SOURCE_DIR}/packaging/*" "${SOURCE_DIR}/cmake/*")
+    "${SOURCE_DIR}/scripts/*" "${SOURCE_DIR}/packaging/*")
 list(APPEND sources "${SOURCE_DIR}/debian/rules")
 # The package's as-installed test and its programs; its control file is dpkg's format.
 file(GLOB debian_tests LIST_DIRECTORIES false "${SOURCE_DIR}/debian/tests/*")

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: MIT
 # The deployed Windows folder's notices, in its LICENCES folder; included by
-# cmake/windows_deployment.cmake, which names the files the folder ships. Valdremo's own licence,
+# packaging/windows/windows_deployment.cmake, which names the files the folder ships. Valdremo's own licence,
 # then what the folder ships from other projects, under their licences, with the licence texts
 # as Debian ships them (the common licences and each package's copyright file).
 set(VALDREMO_QT_TRANSLATIONS_SOURCE_VERSION "${Qt6_VERSION}-2" CACHE STRING
@@ -9,29 +9,29 @@ set(VALDREMO_QT_TRANSLATIONS_SOURCE_PACKAGE
     "qt6-translations ${VALDREMO_QT_TRANSLATIONS_SOURCE_VERSION} (Debian 13)")
 # How the shipped Qt was configured, as that Qt recorded it itself.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/qt_configuration.py
+execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/windows/qt_configuration.py
         ${QT6_INSTALL_PREFIX}
     OUTPUT_VARIABLE VALDREMO_QT_CONFIGURATION OUTPUT_STRIP_TRAILING_WHITESPACE
     COMMAND_ERROR_IS_FATAL ANY)
 file(GLOB qt_module_files ${QT6_INSTALL_PREFIX}/mkspecs/modules/qt_lib_*.pri)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/packaging/qt_configuration.py ${QT6_INSTALL_PREFIX}/mkspecs/qconfig.pri
+    ${PROJECT_SOURCE_DIR}/packaging/windows/qt_configuration.py ${QT6_INSTALL_PREFIX}/mkspecs/qconfig.pri
     ${QT6_INSTALL_PREFIX}/mkspecs/qmodule.pri ${qt_module_files})
 # The source that the shipped Qt was built from, as that Qt records it: Debian's qt6-base
 # source package, then the extra fixes of its patches/ folder, which the packages ship beside
 # the notices, so that the source that the LGPL asks for travels with every copy.
-execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/qt_extra_fixes.py
+execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/windows/qt_extra_fixes.py
         ${QT6_INSTALL_PREFIX} source-version
     OUTPUT_VARIABLE VALDREMO_QT_SOURCE_VERSION OUTPUT_STRIP_TRAILING_WHITESPACE
     COMMAND_ERROR_IS_FATAL ANY)
 set(VALDREMO_QT_SOURCE_PACKAGE "qt6-base ${VALDREMO_QT_SOURCE_VERSION} (Debian 13)")
-execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/qt_extra_fixes.py
+execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/windows/qt_extra_fixes.py
         ${QT6_INSTALL_PREFIX} notice
     OUTPUT_VARIABLE VALDREMO_QT_EXTRA_FIXES OUTPUT_STRIP_TRAILING_WHITESPACE
     COMMAND_ERROR_IS_FATAL ANY)
 file(GLOB qt_extra_fix_files ${QT6_INSTALL_PREFIX}/patches/*)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/packaging/qt_extra_fixes.py ${qt_extra_fix_files})
+    ${PROJECT_SOURCE_DIR}/packaging/windows/qt_extra_fixes.py ${qt_extra_fix_files})
 
 # The Debian package that a file of the compiler's comes from, with its version, and its
 # copyright file.
@@ -53,12 +53,12 @@ valdremo_debian_package("${mingw_runtime_source_libwinpthread-1.dll}"
 set(notices ${CMAKE_BINARY_DIR}/LICENCES)
 file(REMOVE_RECURSE ${notices})
 # The template's first line is its own licence line, not the notice's.
-file(READ ${PROJECT_SOURCE_DIR}/packaging/notices.txt.in notice_template)
+file(READ ${PROJECT_SOURCE_DIR}/packaging/windows/notices.txt.in notice_template)
 string(REGEX REPLACE "^# SPDX-License-Identifier: [^\n]*\n" "" notice_template
     "${notice_template}")
 file(CONFIGURE OUTPUT notices-before-qt-third-party.txt CONTENT "${notice_template}" @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/packaging/notices.txt.in)
+    ${PROJECT_SOURCE_DIR}/packaging/windows/notices.txt.in)
 foreach(text /usr/share/common-licenses/LGPL-3 /usr/share/common-licenses/GPL-3
         ${gcc_runtime_copyright} ${winpthreads_copyright})
     if(NOT EXISTS ${text})
@@ -85,7 +85,7 @@ if(NOT EXISTS ${qt_bill_of_materials})
 endif()
 set(notices_written ${notices}/qt-tiers/.written)
 add_custom_command(OUTPUT ${notices_written}
-    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/write_third_party_notices.py
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/packaging/windows/write_third_party_notices.py
         ${QT6_INSTALL_PREFIX} ${CMAKE_CURRENT_BINARY_DIR}/notices-before-qt-third-party.txt
         ${notices}
         $<TARGET_FILE_NAME:Qt6::Core> $<TARGET_FILE_NAME:Qt6::Gui> $<TARGET_FILE_NAME:Qt6::Widgets>
@@ -93,8 +93,8 @@ add_custom_command(OUTPUT ${notices_written}
         styles/$<TARGET_FILE_NAME:Qt6::QModernWindowsStylePlugin>
     COMMAND ${CMAKE_COMMAND} -E touch ${notices_written}
     DEPENDS ${qt_bill_of_materials} ${CMAKE_CURRENT_BINARY_DIR}/notices-before-qt-third-party.txt
-        ${PROJECT_SOURCE_DIR}/packaging/write_third_party_notices.py
-        ${PROJECT_SOURCE_DIR}/packaging/qt_bill_of_materials.py
+        ${PROJECT_SOURCE_DIR}/packaging/windows/write_third_party_notices.py
+        ${PROJECT_SOURCE_DIR}/packaging/windows/qt_bill_of_materials.py
     VERBATIM)
 add_custom_target(third_party_notices ALL DEPENDS ${notices_written})
 install(DIRECTORY ${notices} DESTINATION . PATTERN .written EXCLUDE)

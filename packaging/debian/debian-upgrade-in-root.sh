@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # What a user does to move from Debian 12 to 13 with Valdremo installed, inside the bookworm root
-# of scripts/debian-upgrade-test.sh, which copies it there and runs it: installs the release's
+# of packaging/debian/debian-upgrade-test.sh, which copies it there and runs it: installs the release's
 # keyring package and Valdremo, switches Debian's sources to trixie, then Valdremo's, and
 # upgrades. BASE is the address where that test serves the release.
 # Usage (in the root): debian-upgrade-in-root.sh BASE

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs Valdremo from its apt repository as a user of this Debian release would, from the
-# releases that scripts/release-test.sh serves under BASE_URL: the older release's keyring
+# releases that packaging/release/release-test.sh serves under BASE_URL: the older release's keyring
 # package installed from its .deb, `apt-get update` and `apt-get install valdremo`, then
 # `apt-get update && apt-get upgrade` from the current release, which published itself over the
 # older and whose keyring package carries a next key too, and again from the next release,
@@ -11,9 +11,9 @@
 # whose Packages was altered, and one whose Release another key signed, are each refused by
 # `apt-get update`, with nothing taken from them; and last `apt-get purge` of both packages
 # leaves nothing behind. Runs as root, on a machine where no valdremo package is installed.
-# Usage: scripts/apt-repository-test.sh BASE_URL SOURCE_PACKAGE.dsc
+# Usage: packaging/debian/apt-repository-test.sh BASE_URL SOURCE_PACKAGE.dsc
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 source scripts/common.sh
 base=${1:?the address under which the releases are served}
 source_package=$(realpath "${2:?the source package (.dsc)}")
@@ -124,7 +124,7 @@ echo "upgraded $current to $next, signed by the next key alone"
 echo "== apt repository on $suite: what the package installed"
 desktop-file-validate /usr/share/applications/valdremo.desktop
 cmake -DMETAINFO=/usr/share/metainfo/org.valdremo.valdremo.metainfo.xml \
-    -P packaging/checks/check_metainfo.cmake
+    -P packaging/linux/check_metainfo.cmake
 for page in /usr/share/man/man1/Valdremo.1.gz /usr/share/man/fr/man1/Valdremo.1.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
     [[ -z "$warnings" ]] || { echo "$warnings" >&2; fail "man -l $page"; }
