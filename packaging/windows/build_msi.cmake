@@ -8,7 +8,7 @@
 # derived from what they stand for, and the times are those the tree's binaries carry.
 cmake_minimum_required(VERSION 3.25)
 
-set(valdremo_wxs ${CMAKE_CURRENT_LIST_DIR}/../packaging/windows/valdremo.wxs)
+set(valdremo_wxs ${CMAKE_CURRENT_LIST_DIR}/valdremo.wxs)
 if(DEFINED VERSION)
     set(given_version ${VERSION})
 endif()
