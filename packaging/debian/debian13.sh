@@ -10,11 +10,12 @@
 # namespace of their own, where no X server of this machine can be met. Runs as root or via
 # sudo. VALDREMO_DEBIAN13_WORK names another folder for the root, for a second checkout that
 # must not share it (two runs at once would each copy their project over the other's).
-#   packaging/debian/debian13.sh                            the test command, as above
-#   packaging/debian/debian13.sh package                    only the Debian package, into build/debian13/
-#   packaging/debian/debian13.sh apt-repository-test URL    packaging/debian/apt-repository-test.sh in the root,
-#                                                  on the last run's builds, with this machine's
-#                                                  network, where URL's server runs
+#   packaging/debian/debian13.sh                          the test command, as above
+#   packaging/debian/debian13.sh package                  only the Debian package, into build/debian13/
+#   packaging/debian/debian13.sh apt-repository-test URL  packaging/debian/apt-repository-test.sh in
+#                                                         the root, on the last run's builds, with
+#                                                         this machine's network, where URL's server
+#                                                         runs
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/common.sh
