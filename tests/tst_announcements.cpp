@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "expected_texts.h"
 #include "file_import_app.h"
+#include "fixture_files.h"
 #include "modal_driver.h"
 #include "open_window.h"
 #include "status_line.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,11 +104,8 @@ void tst_announcements::init()
 {
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
-    chosen_path = folder->filePath(u"Relevé d'été.pdf"_s);
-    QFile file(chosen_path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("%PDF-1.4");
-    file.close();
+    chosen_path = make_file_of_size(folder->filePath(u"Relevé d'été.pdf"_s), 8);
+    QVERIFY(!chosen_path.isEmpty());
 
     window = std::make_unique<OpenWindow>([this](QWidget &) { return next_choice; });
     QVERIFY(QTest::qWaitForWindowExposed(&window->root));

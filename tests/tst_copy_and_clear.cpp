@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "expected_texts.h"
 #include "file_import_app.h"
+#include "fixture_files.h"
 #include "modal_driver.h"
 #include "open_window.h"
 
@@ -48,11 +49,8 @@ void tst_copy_and_clear::init()
 {
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
-    chosen_path = folder->filePath(u"Facture n°12 – été.pdf"_s);
-    QFile file(chosen_path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("%PDF");
-    file.close();
+    chosen_path = make_file_of_size(folder->filePath(u"Facture n°12 – été.pdf"_s), 4);
+    QVERIFY(!chosen_path.isEmpty());
 
     window = std::make_unique<OpenWindow>();
     QVERIFY(QTest::qWaitForWindowExposed(&window->root));
