@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
 # Checks that every image and every relative link in README.md, CHANGELOG.md, CONTRIBUTING.md,
-# SECURITY.md and docs/ names a file or folder that exists: a broken one is a fault that a reader meets.
+# SECURITY.md, docs/ and each deliverable's page (packaging/*/README.md) names a file or folder
+# that exists: a broken one is a fault that a reader meets.
 # Usage: cmake -DSOURCE_DIR=... -P check_doc_links.cmake
 file(GLOB pages "${SOURCE_DIR}/README.md" "${SOURCE_DIR}/CHANGELOG.md" "${SOURCE_DIR}/CONTRIBUTING.md"
-    "${SOURCE_DIR}/SECURITY.md" "${SOURCE_DIR}/docs/*.md")
+    "${SOURCE_DIR}/SECURITY.md" "${SOURCE_DIR}/docs/*.md" "${SOURCE_DIR}/packaging/*/README.md")
 set(broken)
 set(checked 0)
 foreach(page IN LISTS pages)
