@@ -80,6 +80,20 @@ use_release() { # NAME
     rm -rf /var/lib/apt/lists/127.0.0.1*
 }
 keys_carried() { grep -c 'BEGIN PGP PUBLIC KEY BLOCK' "$keyring_keys"; }
+# What a refusal needs to be understood: the keys that apt was given, and the key that signed
+# what it refused.
+report_keys() { # RELEASE
+    local home=$work/gnupg
+    [[ -d "$home" ]] || mkdir -m 700 "$home"
+    echo "the keyring holds:" >&2
+    gpg --homedir "$home" --batch --show-keys --with-colons "$keyring_keys" 2>&1 \
+        | awk -F: '$1 == "fpr" { print "  " $10 }' >&2
+    echo "$1's InRelease is signed by:" >&2
+    /usr/lib/apt/apt-helper download-file "$base/$1/apt/dists/$suite/InRelease" \
+        "$downloads/InRelease" >/dev/null 2>&1 \
+        && gpg --homedir "$home" --batch --list-packets "$downloads/InRelease" 2>&1 \
+        | grep -E 'signature packet|issuer fpr' >&2
+}
 
 echo "== apt repository on $suite: the keyring package, as a user installs it first"
 download older SHA256SUMS
@@ -114,7 +128,8 @@ echo "upgraded $older to $current, and the keyring package to one that carries t
 
 echo "== apt repository on $suite: apt-get update && apt-get upgrade to the next release"
 use_release next
-apt_ours update || fail "apt-get update refused the next release, signed by the next key"
+apt_ours update \
+    || { report_keys next; fail "apt-get update refused the next release, signed by the next key"; }
 apt_ours upgrade || fail "apt-get upgrade failed"
 next=$(installed_version)
 dpkg --compare-versions "$next" gt "$current" || fail "apt-get upgrade left $next"
