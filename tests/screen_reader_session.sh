@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The desktop session of tst_screen_reader, as a blind user has it: a session bus of its own
 # with none of the machine's services, the accessibility bus, a window manager (openbox, which
-# gives the windows focus), Orca, and once Orca speaks, the program. The test runs it as the
+# gives the windows focus), then Orca, and once Orca speaks, the program. The test runs it as the
 # screen reader's user of its own (scripts/setup.sh makes it), as the first process of a PID
 # namespace of its own, so that all it starts ends with it.
 # Orca writes what it speaks to its debug file, line by line only on a terminal: it runs under
@@ -21,7 +21,18 @@ chmod 700 "$XDG_RUNTIME_DIR"
 DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --config-file="$bus_config" --fork --print-address=1)
 export DBUS_SESSION_BUS_ADDRESS
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$folder/at-spi.log" 2>&1 &
-openbox --config-file /etc/xdg/openbox/rc.xml >"$folder/openbox.log" 2>&1 &
+# The window manager first, as a desktop has it: a window shown before it manages the screen
+# would get no focus, and Orca would hear of no window. It runs its startup command once it does.
+openbox --config-file /etc/xdg/openbox/rc.xml --startup "touch $folder/openbox-ready" \
+    >"$folder/openbox.log" 2>&1 &
+openbox=$!
+for _ in $(seq 600); do
+    [[ ! -e "$folder/openbox-ready" ]] || break
+    kill -0 "$openbox" 2>/dev/null || break
+    sleep 0.1
+done
+[[ -e "$folder/openbox-ready" ]] \
+    || { echo "error: openbox did not start: $(<"$folder/openbox.log")" >&2; exit 1; }
 script --quiet --flush --command 'exec orca --debug --debug-file=/dev/stdout' \
     "$folder/orca.log" </dev/null >/dev/null 2>&1 &
 

@@ -39,6 +39,9 @@ private:
     QString chosen_path;
     QProcess session;
     qsizetype heard_before_step = 0;
+    // Each step starts where the one before left the program: after a failed one, the steps
+    // that follow fail at once instead of each waiting out its time.
+    bool journey_broken = false;
 };
 
 namespace {
@@ -242,6 +245,9 @@ void tst_screen_reader::speaks_each_step()
     QFETCH(QString, keys);
     QFETCH(QStringList, spoken_in_order);
     QFETCH(QStringList, not_spoken);
+    if (journey_broken)
+        QFAIL("an earlier step failed, and this one starts where it should have ended");
+    journey_broken = true;
     // Typed at a person's pace, and given time to settle: Orca drops events, the dialog's
     // answer among them, when a flood of them (a key, an insertion and a caret's move a letter)
     // outruns it.
@@ -279,6 +285,7 @@ void tst_screen_reader::speaks_each_step()
     for (const QString &text : heard)
         for (const QString &pattern : not_spoken)
             QVERIFY2(!is_utterance(pattern, text), qPrintable(u"Orca spoke \""_s + text + u'"'));
+    journey_broken = false;
 }
 
 QTEST_GUILESS_MAIN(tst_screen_reader)
