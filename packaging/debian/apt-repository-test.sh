@@ -62,10 +62,14 @@ for package in valdremo valdremo-archive-keyring; do
 done
 
 # apt reads only Valdremo's source here: nothing else of the machine is updated or upgraded,
-# and the lists of its other sources stay.
+# and the lists of its other sources stay. It downloads the packages into a cache of this run's
+# own: apt takes a .deb that its cache already holds under the same name and size without
+# checking its hash, and a package of an earlier run, with other keys or another build under
+# the same version, would be installed instead of this release's.
 only_ours=(-o Dir::Etc::SourceList="$sources" -o Dir::Etc::SourceParts="$work/no-parts"
-    -o APT::Get::List-Cleanup=false)
-mkdir "$work/no-parts"
+    -o APT::Get::List-Cleanup=false -o Dir::Cache::Archives="$work/archives")
+mkdir "$work/no-parts" "$work/archives" "$work/archives/partial"
+chown _apt "$work/archives/partial"
 apt_ours() { apt_get "${only_ours[@]}" "$@"; }
 installed_version() { dpkg-query -W -f='${Version}' valdremo 2>/dev/null; }
 download() { # NAME FILE
