@@ -43,16 +43,17 @@ echo "== Formatting (clang-format), static analysis (shellcheck, pyflakes, clang
 sources=(src/*.cpp src/*.h tests/*.cpp tests/*.h bench/*.cpp bench/*.h)
 clang-format --dry-run --Werror "${sources[@]}"
 shellcheck scripts/*.sh packaging/*/*.sh tests/*.sh .ci/run debian/tests/smoke
-pyflakes3 packaging/*/*.py debian/tests/*.py
+pyflakes3 scripts/*.py packaging/*/*.py debian/tests/*.py
 cmake --preset tests "${ccache_launcher[@]}" >/dev/null
 cmake --build build/tests -j "$jobs"
 # Every file that this build compiles from src/: the program with each release's clang-tidy, the
 # tests and the benchmark with the newer one alone (Debian 13's). The Windows files are compiled,
-# with -Werror, by the Windows leg instead.
+# with -Werror, by the Windows leg instead. A file that passed is analysed again only once what
+# the compiler reads for it, the checks or clang-tidy change.
 tidied='src'
 [[ "$(os_release VERSION_ID)" == 12 ]] || tidied='src|tests|bench'
-run-clang-tidy -quiet -j "$jobs" -p build/tests "^$PWD/($tidied)/" >build/clang-tidy.log 2>&1 \
-    || { grep -v "warnings generated" build/clang-tidy.log >&2; exit 1; }
+python3 scripts/clang_tidy_cached.py clang-tidy build/tests "^$PWD/($tidied)/" \
+    "${XDG_CACHE_HOME:-$HOME/.cache}/valdremo/clang-tidy" "$jobs"
 
 echo "== Test suite with sanitizers, in a GNOME session's environment"
 cmake --preset sanitize "${ccache_launcher[@]}" >/dev/null
