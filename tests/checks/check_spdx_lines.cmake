@@ -11,8 +11,10 @@ file(GLOB debian_tests LIST_DIRECTORIES false "${SOURCE_DIR}/debian/tests/*")
 list(FILTER debian_tests EXCLUDE REGEX "/control$")
 list(APPEND sources ${debian_tests})
 list(APPEND sources "${SOURCE_DIR}/CMakeLists.txt" "${SOURCE_DIR}/.ci/run")
-# Python's caches are the interpreter's, not sources.
+# Python's caches are the interpreter's, not sources; each deliverable's page is documentation,
+# as docs/ is.
 list(FILTER sources EXCLUDE REGEX "/__pycache__/")
+list(FILTER sources EXCLUDE REGEX "/packaging/[^/]+/README\\.md$")
 set(licence_line "^(// |# |<!-- |\\.\\\\\" )SPDX-License-Identifier: MIT( -->)?$")
 set(unlicensed)
 foreach(source IN LISTS sources)
