@@ -154,9 +154,15 @@ void tst_wayland_child_runs::init()
 
 void tst_wayland_child_runs::on_wayland()
 {
+    const QString scenario = qEnvironmentVariable("VALDREMO_TEST_WAYLAND");
+    // The other program of press_while_unfocused makes no file, and is killed: a folder of its
+    // own would outlive it.
+    if (scenario == u"hold_focus"_s) {
+        hold_focus();
+        return;
+    }
     folder = std::make_unique<QTemporaryDir>();
     QVERIFY(folder->isValid());
-    const QString scenario = qEnvironmentVariable("VALDREMO_TEST_WAYLAND");
     if (scenario == u"show_and_choose"_s)
         show_and_choose();
     else if (scenario == u"copies_by_input"_s)
@@ -165,8 +171,6 @@ void tst_wayland_child_runs::on_wayland()
         press_without_input();
     else if (scenario == u"press_while_unfocused"_s)
         press_while_unfocused();
-    else if (scenario == u"hold_focus"_s)
-        hold_focus();
     else
         QFAIL("no such case");
     if (window)
