@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Runs clang-tidy on every file of a build's compile_commands.json whose path matches PATTERN,
-JOBS at a time, and fails if it fails on any, printing what it found.
+JOBS at a time, with the checks of SOURCE_DIR's .clang-tidy, and fails if it fails on any,
+printing what it found.
 
 What clang-tidy finds in a file depends only on what the compiler reads for it (the file and
 every header it includes, as the file's own compile command names them), on the checks
@@ -12,7 +13,7 @@ recorded, so it fails again on every run until it is mended. Headers that only a
 would include come from the same packages as those that the build's compiler reads, and change
 with them. Records unused for 30 days are removed.
 
-Usage: clang_tidy_cached.py CLANG_TIDY BUILD_DIR PATTERN CACHE JOBS
+Usage: clang_tidy_cached.py CLANG_TIDY SOURCE_DIR BUILD_DIR PATTERN CACHE JOBS
 """
 import concurrent.futures
 import hashlib
@@ -72,14 +73,11 @@ def record_name(entry, source_dir, build_dir, common, hashes):
 
 
 def main():
-    clang_tidy, build_dir, pattern, cache, jobs = sys.argv[1:]
+    clang_tidy, source_dir, build_dir, pattern, cache, jobs = sys.argv[1:]
+    source_dir = os.path.realpath(source_dir)
     build_dir = os.path.realpath(build_dir)
     with open(os.path.join(build_dir, "compile_commands.json")) as file:
         entries = [entry for entry in json.load(file) if re.search(pattern, entry["file"])]
-    source_dir = os.path.commonpath([os.path.realpath(entry["file"]) for entry in entries
-                                     if not entry["file"].startswith(build_dir)])
-    while not os.path.exists(os.path.join(source_dir, ".clang-tidy")):
-        source_dir = os.path.dirname(source_dir)
     version = subprocess.run([clang_tidy, "--version"], check=True, capture_output=True).stdout
     with open(os.path.join(source_dir, ".clang-tidy"), "rb") as file:
         common = version + file.read()

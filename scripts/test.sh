@@ -53,8 +53,8 @@ cmake --build build/tests -j "$jobs"
 tidied='src'
 [[ "$(os_release VERSION_ID)" == 12 ]] || tidied='src|tests|bench'
 tidy_records=${XDG_CACHE_HOME:-~/.cache}/valdremo/clang-tidy
-python3 scripts/clang_tidy_cached.py clang-tidy build/tests "^$PWD/($tidied)/" "$tidy_records" \
-    "$jobs"
+python3 scripts/clang_tidy_cached.py clang-tidy . build/tests "^$PWD/($tidied)/" \
+    "$tidy_records" "$jobs"
 
 echo "== Test suite with sanitizers, in a GNOME session's environment"
 cmake --preset sanitize "${ccache_launcher[@]}" >/dev/null
